@@ -1,0 +1,104 @@
+#include "console/dialogue.h"
+
+#include <iostream>
+#include <limits>
+#include <string>
+
+#include "console/report.h"
+#include "console/sunrise.h"
+#include "platform/console/console_keys.h"
+
+namespace {
+
+constexpr int kKeyYes = 'y';  // only the lower-case letter selects daylight saving
+
+// One banner line: blanks, a drawing, blanks.
+struct BannerLine {
+    int lead;
+    const char* text;
+    int trail;
+};
+
+constexpr char kHorizon[] = "~^~^~^~^~^~^~^~^~^~^~^~^~^~^~^~^~^~^~^~^~^~^~^~";
+static_assert(sizeof kHorizon - 1 == 47, "23 waves and one more");
+
+constexpr BannerLine kBanner[] = {
+    {39, ".", 14},
+    {32, ".      .      .", 7},
+    {34, ".  .- -.  .", 9},
+    {31, ". .. |     | .. .", 6},
+    {16, kHorizon, 0},
+    {16, "Sunrise/Sunset calculator by Tovanel.", 0},
+};
+
+void write_banner() {
+    std::cout << std::endl;
+    for (const BannerLine& b : kBanner)
+        std::cout << std::string(b.lead, ' ') << b.text << std::string(b.trail, ' ') << std::endl;
+}
+
+// Writes the prompt and reads one number into value. An answer that does not
+// begin with a number is dropped with the rest of its line and the prompt is
+// asked again. False at the end of input.
+template <typename Number>
+bool ask_number(const char* prompt, Number& value) {
+    for (;;) {
+        std::cout << prompt << std::endl;
+        if (std::cin >> value) return true;
+        if (std::cin.eof()) return false;
+        std::cin.clear();
+        std::cin.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+    }
+}
+
+// A key answer from a line of standard input: its first character, Enter for
+// an empty line. After a number, a blank rest of the number's line is skipped
+// first, and a rest that is not blank is the answer's line.
+int read_key_line(bool after_number) {
+    if (after_number) {
+        while (std::cin.peek() == ' ' || std::cin.peek() == '\t' || std::cin.peek() == '\r')
+            std::cin.get();
+        if (std::cin.peek() == '\n') std::cin.get();
+    }
+    std::string line;
+    if (!std::getline(std::cin, line)) return kKeyEndOfInput;
+    return line.empty() ? kKeyEnter : static_cast<unsigned char>(line[0]);
+}
+
+int read_key(bool after_number) {
+    return console_has_keys() ? console_read_key() : read_key_line(after_number);
+}
+
+// One pass from the cleared screen to the final key; true to start again.
+bool run_pass() {
+    console_clear();
+    write_banner();
+    std::cout << std::endl << std::endl;
+
+    SunriseInput in;
+    if (!ask_number("Enter Year:", in.year) || !ask_number("Enter Month number:", in.month)
+        || !ask_number("Enter the day number:", in.day)
+        || !ask_number("Enter decimal longitude (West = negative):", in.longitude)
+        || !ask_number("Enter decimal latitude (North = positive):", in.latitude)
+        || !ask_number("Enter time offset from UT (include +/-):", in.offset))
+        return false;
+
+    std::cout << "Daylight saving time? <y/n>" << std::endl;
+    int key = read_key(true);
+    if (key == kKeyEndOfInput) return false;
+    in.dst = key == kKeyYes ? 1 : 0;
+
+    std::cout << std::endl << std::endl << std::endl;
+    for (const std::string& line : report_lines(compute_sunrise(in))) std::cout << line << std::endl;
+    std::cout << std::endl
+              << "DST was added if you selected the option. Press enter to" << std::endl
+              << "start again, or any other key to exit." << std::endl;
+    return read_key(false) == kKeyEnter;
+}
+
+}  // namespace
+
+void run_dialogue() {
+    while (run_pass()) {
+    }
+}

@@ -1,0 +1,7 @@
+// Horizal: times of sunrise, sunset and solar noon on the console.
+#include "console/dialogue.h"
+
+int main() {
+    run_dialogue();
+    return 0;
+}

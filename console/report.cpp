@@ -1,0 +1,53 @@
+#include "console/report.h"
+
+#include <cmath>
+#include <iomanip>
+#include <sstream>
+
+namespace {
+
+constexpr int kPaddedWidth = 2;
+const char* const kNoValue = "--";  // a time of a Sun that does not rise or set
+
+std::string padded(double v) { return report_number(v, true); }
+std::string plain(double v) { return report_number(v, false); }
+
+// "<head>hh:mm UT - this is HH:mm in local time." with the given hour texts.
+std::string time_line(const std::string& head, const std::string& hour, double minutes,
+                      double local_hour) {
+    return head + hour + ":" + padded(minutes) + " UT - this is " + padded(local_hour) + ":"
+           + padded(minutes) + " in local time.";
+}
+
+std::string ra_line(const std::string& head, const FloorSplit& ra) {
+    return head + plain(ra.whole) + "h" + plain(ra.minutes) + "m" + plain(ra.seconds) + "s";
+}
+
+std::string dec_line(const std::string& head, const FloorSplit& dec) {
+    return head + plain(dec.whole) + "d " + plain(dec.minutes) + "'" + plain(dec.seconds) + "''";
+}
+
+}  // namespace
+
+std::string report_number(double value, bool padded) {
+    if (std::isnan(value)) return kNoValue;
+    std::ostringstream text;
+    if (padded) text << std::setw(kPaddedWidth) << std::setfill('0');
+    text << value;
+    return text.str();
+}
+
+std::vector<std::string> report_lines(const SunriseTimes& t) {
+    return {
+        time_line("The Sun will rise at approx. ", padded(t.rise.whole), t.rise.minutes,
+                  t.local_rise_hour),
+        time_line("The Sun will set at approx. ", padded(t.set.whole), t.set.minutes,
+                  t.local_set_hour),
+        ra_line("The Sun's RA at sunrise will be approx. ", t.rise_ra),
+        ra_line("The Sun's RA at sunset will be approx. ", t.set_ra),
+        dec_line("The Sun's Dec at sunrise will be approx. ", t.rise_dec),
+        dec_line("The Sun's Dec at sunset will be approx. ", t.set_dec),
+        time_line("Solar noon occurs at approx. ", plain(t.noon.whole), t.noon.minutes,
+                  t.local_noon_hour),
+    };
+}

@@ -1,0 +1,77 @@
+// Console keys on POSIX terminals: one key in non-canonical mode without echo.
+#ifndef _WIN32
+#include "platform/console/console_keys.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kEscape = 27;
+constexpr int kLineFeed = 10;           // an Enter the terminal took in line mode
+constexpr int kSequenceWaitMs = 50;     // the rest of a key's sequence comes with it
+constexpr int kNoByte = -1;
+const char kClearSequence[] = "\033[H\033[2J";
+
+int pending_key = kNoByte;  // second code of the last key, not handed out yet
+
+// One byte from the terminal, waiting at most wait_ms (negative: for ever);
+// kNoByte when none came or the terminal is gone.
+int read_byte(int wait_ms) {
+    pollfd ready{STDIN_FILENO, POLLIN, 0};
+    if (wait_ms >= 0 && poll(&ready, 1, wait_ms) <= 0) return kNoByte;
+    unsigned char c;
+    ssize_t n;
+    do n = read(STDIN_FILENO, &c, 1); while (n < 0 && errno == EINTR);
+    return n == 1 ? c : kNoByte;
+}
+
+// Takes the rest of an escape sequence that came with an Escape byte (ESC [
+// parameters final, ESC O x, or ESC x) and gives its first byte; kNoByte for a
+// lone Escape.
+int take_sequence_rest() {
+    int first = read_byte(kSequenceWaitMs);
+    if (first == '[') {
+        int c;
+        do c = read_byte(kSequenceWaitMs); while (c >= 0x20 && c <= 0x3F);
+    } else if (first == 'O') {
+        read_byte(kSequenceWaitMs);
+    }
+    return first;
+}
+
+}  // namespace
+
+bool console_has_keys() { return isatty(STDIN_FILENO) == 1; }
+
+int console_read_key() {
+    if (pending_key != kNoByte) {
+        int key = pending_key;
+        pending_key = kNoByte;
+        return key;
+    }
+    termios saved;
+    if (tcgetattr(STDIN_FILENO, &saved) != 0) return kKeyEndOfInput;
+    termios raw = saved;
+    raw.c_lflag &= ~tcflag_t(ICANON | ECHO | ISIG | IEXTEN);
+    raw.c_iflag &= ~tcflag_t(ICRNL | INLCR | IGNCR | IXON);
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+    // TCSANOW keeps keys typed ahead; they are the user's next answers.
+    tcsetattr(STDIN_FILENO, TCSANOW, &raw);
+    int key = read_byte(-1);
+    if (key == kEscape) pending_key = take_sequence_rest();
+    tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+    if (key == kLineFeed) return kKeyEnter;
+    return key == kNoByte ? kKeyEndOfInput : key;
+}
+
+void console_clear() {
+    if (isatty(STDOUT_FILENO) != 1) return;
+    std::fputs(kClearSequence, stdout);
+    std::fflush(stdout);
+}
+#endif
