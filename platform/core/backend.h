@@ -1,0 +1,61 @@
+// What a backend does for the dialog manager: present dialogs and feed user
+// input back into it. The dialog manager owns texts, focus and commands; a
+// backend draws and delivers input (headless: from a script).
+#pragma once
+
+#include <string>
+
+#include "platform/core/window.h"
+
+namespace platform {
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+    virtual const char* name() const = 0;
+
+    // A dialog and its controls were created (not yet shown).
+    virtual void created(HWND dialog) { (void)dialog; }
+    // A dialog became visible, or was hidden.
+    virtual void shown(HWND dialog) { (void)dialog; }
+    virtual void hidden(HWND dialog) { (void)dialog; }
+    // A dialog is about to be destroyed.
+    virtual void destroyed(HWND dialog) { (void)dialog; }
+    // A control's text, a window's enabled state or a dialog's focus changed.
+    virtual void text_changed(HWND control) { (void)control; }
+    virtual void enabled_changed(HWND window) { (void)window; }
+    virtual void focus_changed(HWND dialog) { (void)dialog; }
+
+    // Runs the modal loop of `dialog` until it has ended.
+    virtual void run_modal(HWND dialog) = 0;
+    // Shows a modal message box with one OK button; returns IDOK.
+    virtual int message_box(HWND owner, const std::string& text, const std::string& caption,
+                            UINT type) = 0;
+
+    // Top-level windows of other programs, by title ignoring case.
+    virtual HWND find_window(const std::string& title) = 0;
+    // Whether `window` is a handle this backend gave out for another program.
+    virtual bool is_foreign(HWND window) const = 0;
+    // Delivers a message to another program's window; true when delivered.
+    virtual bool post_to_foreign(HWND window, UINT message) = 0;
+
+    // The shell's "open" of a file; returns a value above 32 on success.
+    virtual INT_PTR shell_execute(const std::string& verb, const std::string& file) = 0;
+
+    // The UTC clock.
+    virtual void system_time(SYSTEMTIME& time);
+};
+
+// The backend in use; set once at start-up.
+Backend& backend();
+void set_backend(Backend* b);
+
+// The backend chosen by ORRERIX_PLATFORM: "headless", or unset for real
+// windows. Returns nullptr with a one-line reason when none can run.
+Backend* choose_backend(const char* setting, std::string& reason);
+
+Backend* make_headless_backend();
+// Real windows; a build without them returns nullptr and a reason.
+Backend* make_desktop_backend(std::string& reason);
+
+}  // namespace platform

@@ -1,0 +1,375 @@
+#include "platform/core/dialog_manager.h"
+
+#include <algorithm>
+#include <cctype>
+#include <deque>
+
+#include "platform/core/backend.h"
+#include "platform/core/resources.h"
+#include "platform/core/transcript.h"
+
+namespace platform {
+namespace {
+
+// Every dialog of the process, in the order created.
+std::vector<std::unique_ptr<HWND__>>& dialogs() {
+    static std::vector<std::unique_ptr<HWND__>> all;
+    return all;
+}
+
+// Dialogs in the order they were last shown; the last live one is active.
+std::vector<HWND>& shown_order() {
+    static std::vector<HWND> order;
+    return order;
+}
+
+struct Posted {
+    HWND window;
+    UINT message;
+    WPARAM wparam;
+    LPARAM lparam;
+};
+std::deque<Posted>& posted() {
+    static std::deque<Posted> queue;
+    return queue;
+}
+
+int failing_allocations = 0;
+
+std::string upper(std::string s) {
+    for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+INT_PTR call(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
+    if (!dialog->procedure) return FALSE;
+    return dialog->procedure(dialog, message, wparam, lparam);
+}
+
+HWND first_tab_stop(HWND dialog) {
+    for (auto& c : dialog->controls)
+        if ((c->style & WS_TABSTOP) && can_focus(c.get())) return c.get();
+    return nullptr;
+}
+
+HWND default_button(HWND dialog) {
+    for (auto& c : dialog->controls)
+        if (is_push_button(c.get()) && (c->style & BS_TYPEMASK) == BS_DEFPUSHBUTTON) return c.get();
+    return nullptr;
+}
+
+// The next control after `from` (in template order, wrapping) that
+// satisfies `pred`; steps backwards when `backwards`.
+template <typename Pred>
+HWND next_control(HWND dialog, HWND from, bool backwards, Pred pred) {
+    auto& cs = dialog->controls;
+    int n = int(cs.size());
+    if (n == 0) return nullptr;
+    int start = -1;
+    for (int k = 0; k < n; ++k)
+        if (cs[size_t(k)].get() == from) start = k;
+    if (start < 0) start = backwards ? 0 : n - 1;
+    for (int step = 1; step <= n; ++step) {
+        int k = backwards ? (start - step + n * 2) % n : (start + step) % n;
+        if (pred(cs[size_t(k)].get())) return cs[size_t(k)].get();
+    }
+    return nullptr;
+}
+
+void press_button(HWND button) {
+    if (!button->enabled || !button->visible) return;
+    set_focus(button);
+    send_command(button->parent, button->id, BN_CLICKED, button);
+}
+
+void alt_letter(HWND dialog, char letter) {
+    letter = char(std::tolower(static_cast<unsigned char>(letter)));
+    auto matches = [&](HWND c) {
+        return c->enabled && c->visible && (is_push_button(c) || is_static(c) || is_group_box(c)) &&
+               mnemonic_of(c->text) == letter;
+    };
+    HWND found = next_control(dialog, dialog->focus, false, matches);
+    if (!found) return;
+    int count = 0;
+    for (auto& c : dialog->controls) count += matches(c.get()) ? 1 : 0;
+    if (is_push_button(found)) {
+        // A unique mnemonic presses its button; shared ones only move the
+        // focus from one to the next.
+        if (count == 1)
+            press_button(found);
+        else
+            set_focus(found);
+        return;
+    }
+    // A label's mnemonic selects the control that follows it.
+    HWND target = next_control(dialog, found, false,
+                               [](HWND c) { return (c->style & WS_TABSTOP) && can_focus(c); });
+    if (target) set_focus(target);
+}
+
+}  // namespace
+
+char mnemonic_of(const std::string& caption) {
+    for (size_t i = 0; i + 1 < caption.size(); ++i) {
+        if (caption[i] != '&') continue;
+        if (caption[i + 1] == '&') { ++i; continue; }
+        return char(std::tolower(static_cast<unsigned char>(caption[i + 1])));
+    }
+    return 0;
+}
+
+bool can_focus(HWND w) {
+    return w && w->kind == WindowKind::control && w->enabled && w->visible &&
+           (is_edit(w) || is_push_button(w));
+}
+
+bool is_window(HWND w) {
+    if (!w) return false;
+    for (auto& d : dialogs()) {
+        if (d.get() == w) return true;
+        for (auto& c : d->controls)
+            if (c.get() == w) return true;
+    }
+    return backend().is_foreign(w);
+}
+
+HWND dialog_of(HWND w) {
+    if (!is_window(w)) return nullptr;
+    return w->kind == WindowKind::control ? w->parent : w;
+}
+
+HWND find_control(HWND dialog, int id) {
+    if (!is_window(dialog) || dialog->kind != WindowKind::dialog) return nullptr;
+    for (auto& c : dialog->controls)
+        if (c->id == id) return c.get();
+    return nullptr;
+}
+
+HWND find_dialog_by_title(const std::string& title) {
+    for (auto& d : dialogs())
+        if (d->visible && equal_ignoring_case(d->text, title)) return d.get();
+    return nullptr;
+}
+
+HWND active_dialog() {
+    auto& order = shown_order();
+    for (auto it = order.rbegin(); it != order.rend(); ++it)
+        if ((*it)->visible && (*it)->enabled && !(*it)->ended) return *it;
+    return nullptr;
+}
+
+HWND create_dialog(int id, HWND owner, DLGPROC procedure, LPARAM init_param) {
+    const DialogTemplate* t = find_dialog_template(id);
+    if (!t) return nullptr;
+    auto d = std::make_unique<HWND__>();
+    d->kind = WindowKind::dialog;
+    d->owner = owner ? dialog_of(owner) : nullptr;
+    d->id = id;
+    d->style = t->style;
+    d->ex_style = t->ex_style;
+    d->x = t->x; d->y = t->y; d->width = t->width; d->height = t->height;
+    d->text = t->caption;
+    d->dialog_template = t;
+    d->procedure = procedure;
+    d->enabled = !(t->style & WS_DISABLED);
+    for (const ControlTemplate& ct : t->controls) {
+        auto c = std::make_unique<HWND__>();
+        c->kind = WindowKind::control;
+        c->parent = d.get();
+        c->id = ct.id;
+        c->class_name = upper(ct.class_name);
+        c->style = ct.style;
+        c->ex_style = ct.ex_style;
+        c->x = ct.x; c->y = ct.y; c->width = ct.width; c->height = ct.height;
+        c->text = ct.text;
+        c->visible = (ct.style & WS_VISIBLE) != 0;
+        c->enabled = !(ct.style & WS_DISABLED);
+        d->controls.push_back(std::move(c));
+    }
+    HWND dialog = d.get();
+    dialogs().push_back(std::move(d));
+    backend().created(dialog);
+    HWND first = first_tab_stop(dialog);
+    call(dialog, WM_INITDIALOG, WPARAM(first), init_param);
+    // The classic dialog manager gives the focus to the first tab stop when
+    // the dialog becomes active, whatever WM_INITDIALOG answered.
+    if (!dialog->focus && first) set_focus(first);
+    if (t->style & WS_VISIBLE) show_dialog(dialog, true);
+    return dialog;
+}
+
+void show_dialog(HWND dialog, bool show) {
+    if (dialog->visible == show) return;
+    dialog->visible = show;
+    if (show) {
+        auto& order = shown_order();
+        order.erase(std::remove(order.begin(), order.end(), dialog), order.end());
+        order.push_back(dialog);
+        transcript_line("dialog " + std::to_string(dialog->id) + " " + quoted(dialog->text));
+        backend().shown(dialog);
+    } else {
+        backend().hidden(dialog);
+    }
+}
+
+INT_PTR run_dialog_modal(HWND dialog) {
+    dialog->modal = true;
+    HWND owner = dialog->owner;
+    bool owner_was_enabled = owner && owner->enabled;
+    if (owner_was_enabled) set_enabled(owner, false);
+    show_dialog(dialog, true);
+    if (!dialog->ended) backend().run_modal(dialog);
+    if (owner_was_enabled && is_window(owner)) set_enabled(owner, true);
+    INT_PTR result = dialog->result;
+    destroy_dialog(dialog);
+    return result;
+}
+
+void end_dialog(HWND dialog, INT_PTR result) {
+    if (dialog->ended) return;
+    dialog->ended = true;
+    dialog->result = result;
+    transcript_line("end " + std::to_string(dialog->id) + " " + std::to_string(result));
+    show_dialog(dialog, false);
+}
+
+void destroy_dialog(HWND dialog) {
+    auto& all = dialogs();
+    // Owned dialogs go with their owner.
+    std::vector<HWND> owned;
+    for (auto& d : all)
+        if (d->owner == dialog) owned.push_back(d.get());
+    for (HWND d : owned)
+        if (is_window(d)) destroy_dialog(d);
+    backend().destroyed(dialog);
+    auto& order = shown_order();
+    order.erase(std::remove(order.begin(), order.end(), dialog), order.end());
+    auto& queue = posted();
+    for (auto it = queue.begin(); it != queue.end();)
+        it = dialog_of(it->window) == dialog ? queue.erase(it) : it + 1;
+    all.erase(std::remove_if(all.begin(), all.end(),
+                             [dialog](const std::unique_ptr<HWND__>& d) { return d.get() == dialog; }),
+              all.end());
+}
+
+void set_text(HWND control, const std::string& text) {
+    control->text = text;
+    if (control->kind == WindowKind::dialog) {
+        backend().text_changed(control);
+        return;
+    }
+    if (transcript_texts())
+        transcript_line("set " + std::to_string(control->id) + " " + quoted(text));
+    backend().text_changed(control);
+    // An edit field tells its dialog that its text changed, as it does on
+    // Windows for typed and for set text alike.
+    if (is_edit(control)) send_command(control->parent, control->id, EN_CHANGE, control);
+}
+
+void set_enabled(HWND w, bool enabled) {
+    if (w->enabled == enabled) return;
+    w->enabled = enabled;
+    backend().enabled_changed(w);
+}
+
+bool set_focus(HWND control) {
+    if (!can_focus(control)) return false;
+    HWND dialog = control->parent;
+    if (dialog->focus == control) return true;
+    dialog->focus = control;
+    backend().focus_changed(dialog);
+    return true;
+}
+
+void click(HWND control) {
+    if (!control->enabled || !control->visible || !control->parent->enabled) return;
+    if (is_push_button(control))
+        press_button(control);
+    else
+        set_focus(control);
+}
+
+void type_text(HWND edit, const std::string& text) {
+    if (!edit->enabled || !edit->parent->enabled) return;
+    set_focus(edit);
+    set_text(edit, text);
+}
+
+void key(HWND dialog, Key k, char letter) {
+    if (!dialog->enabled || dialog->ended) return;
+    HWND focus = dialog->focus;
+    switch (k) {
+        case Key::enter: {
+            // The focused push button, else the default button, else IDOK.
+            if (focus && is_push_button(focus)) {
+                press_button(focus);
+                return;
+            }
+            HWND def = default_button(dialog);
+            if (def && def->enabled)
+                send_command(dialog, def->id, BN_CLICKED, def);
+            else if (!def)
+                send_command(dialog, IDOK, BN_CLICKED, find_control(dialog, IDOK));
+            return;
+        }
+        case Key::escape:
+            send_command(dialog, IDCANCEL, BN_CLICKED, find_control(dialog, IDCANCEL));
+            return;
+        case Key::tab:
+        case Key::shift_tab: {
+            HWND next = next_control(dialog, focus, k == Key::shift_tab,
+                                     [](HWND c) { return (c->style & WS_TABSTOP) && can_focus(c); });
+            if (next) set_focus(next);
+            return;
+        }
+        case Key::space:
+            if (focus && is_push_button(focus))
+                press_button(focus);
+            else if (focus && is_edit(focus))
+                set_text(focus, focus->text + " ");
+            return;
+        case Key::alt_letter:
+            alt_letter(dialog, letter);
+            return;
+    }
+}
+
+void close_request(HWND dialog) {
+    if (!dialog->enabled || dialog->ended) return;
+    if (call(dialog, WM_CLOSE, 0, 0)) return;
+    // Unhandled, the close request becomes the Cancel command.
+    HWND cancel = find_control(dialog, IDCANCEL);
+    if (cancel && !cancel->enabled) return;
+    send_command(dialog, IDCANCEL, BN_CLICKED, cancel);
+}
+
+void send_command(HWND dialog, int id, int code, HWND from) {
+    call(dialog, WM_COMMAND, MAKEWPARAM(id, code), LPARAM(from));
+}
+
+void post_message(HWND w, UINT message, WPARAM wparam, LPARAM lparam) {
+    posted().push_back({w, message, wparam, lparam});
+}
+
+void dispatch_posted() {
+    while (!posted().empty()) {
+        Posted p = posted().front();
+        posted().pop_front();
+        if (!is_window(p.window)) continue;
+        HWND dialog = dialog_of(p.window);
+        if (p.message == WM_CLOSE && p.window == dialog)
+            close_request(dialog);
+        else
+            call(dialog, p.message, p.wparam, p.lparam);
+    }
+}
+
+void fail_next_allocations(int count) { failing_allocations = count; }
+
+bool allocation_should_fail() {
+    if (failing_allocations <= 0) return false;
+    --failing_allocations;
+    return true;
+}
+
+}  // namespace platform

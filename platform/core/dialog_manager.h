@@ -1,0 +1,60 @@
+// The dialog manager core: dialogs from templates, their controls, focus,
+// the default button, modal loops and the owner chain, and the classic
+// translation of keys into commands. It draws nothing; backends present it.
+#pragma once
+
+#include <string>
+
+#include "platform/core/window.h"
+
+namespace platform {
+
+enum class Key { enter, escape, tab, shift_tab, space, alt_letter };
+
+// Creates a dialog from template `id` with its controls; nullptr when the
+// template cannot be found or parsed. Sends WM_INITDIALOG.
+HWND create_dialog(int id, HWND owner, DLGPROC procedure, LPARAM init_param);
+// Runs a dialog modally: shows it, disables its owner, loops until it ends,
+// destroys it and returns its result.
+INT_PTR run_dialog_modal(HWND dialog);
+void end_dialog(HWND dialog, INT_PTR result);
+void show_dialog(HWND dialog, bool show);
+void destroy_dialog(HWND dialog);
+
+// Whether `w` is a live window of this process (or a found foreign window).
+bool is_window(HWND w);
+// The dialog that takes input: the last shown dialog that is visible,
+// enabled and not ended; nullptr when there is none.
+HWND active_dialog();
+// The top-level dialog of a window (itself for a dialog).
+HWND dialog_of(HWND w);
+HWND find_control(HWND dialog, int id);
+// A visible dialog of this program with that title, ignoring case.
+HWND find_dialog_by_title(const std::string& title);
+
+void set_text(HWND control, const std::string& text);  // as SetDlgItemTextA
+void set_enabled(HWND w, bool enabled);
+
+// User input, from a backend.
+bool set_focus(HWND control);                  // false if it cannot take focus
+void click(HWND control);                      // mouse press and release
+void type_text(HWND edit, const std::string& text);  // user replaced the text
+void key(HWND dialog, Key key, char letter = 0);
+void close_request(HWND dialog);               // close box, Alt+F4
+void send_command(HWND dialog, int id, int code = BN_CLICKED, HWND from = nullptr);
+
+// Messages posted to this program's own windows, delivered by the loops.
+void post_message(HWND w, UINT message, WPARAM wparam, LPARAM lparam);
+void dispatch_posted();
+
+// Whether `w` can take the keyboard focus (an enabled, visible edit field
+// or push button).
+bool can_focus(HWND w);
+// The mnemonic letter of a caption ('&x'), lower case, 0 when none.
+char mnemonic_of(const std::string& caption);
+
+// Test hook: the next `count` buffer allocations fail.
+void fail_next_allocations(int count);
+bool allocation_should_fail();
+
+}  // namespace platform

@@ -1,0 +1,34 @@
+// The program's own resources: its .rc script and the manifest it names are
+// built into the executable and registered here at start-up.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "platform/core/rc_script.h"
+
+namespace platform {
+
+struct ResourceFile {
+    const char* name;  // file name, e.g. "Zoomet2.rc"
+    const unsigned char* data;
+    size_t size;
+};
+
+// Called by the generated source of each program; returns true.
+bool register_resource_files(const ResourceFile* files, size_t count);
+
+// Registers a script given as text (tests use this for their templates).
+void register_resource_text(const std::string& name, const std::string& text);
+
+// The contents of a registered file, or nullptr.
+const std::string* resource_file(const std::string& name);
+
+// The dialog template with that id from the program's .rc scripts, parsed on
+// first use; nullptr when no script defines it or a script does not parse.
+const DialogTemplate* find_dialog_template(int id);
+
+// The manifest that a .rc script names, "" when there is none.
+std::string program_manifest();
+
+}  // namespace platform

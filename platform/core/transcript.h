@@ -1,0 +1,27 @@
+// The transcript: the lines that tell what a run did (dialogs shown and ended,
+// message boxes, shell calls, posted messages, downloads, the exit code).
+// Headless runs write it to standard output; other backends may write it to
+// a trace file.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+namespace platform {
+
+// Where transcript lines go; nullptr (the default) writes none.
+void set_transcript(std::FILE* out, bool with_texts);
+bool transcript_on();
+
+// One line, written at once.
+void transcript_line(const std::string& line);
+
+// Texts in the transcript: \\, \t, \r, \n escaped, and \" inside quotes;
+// 8-bit ANSI text is written as UTF-8.
+std::string escape_text(const std::string& ansi);
+std::string quoted(const std::string& ansi);
+
+// Whether texts set into controls are traced too ("set <id> <text>" lines).
+bool transcript_texts();
+
+}  // namespace platform

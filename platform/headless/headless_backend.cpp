@@ -1,0 +1,237 @@
+// The headless backend: runs the same dialog manager as real windows, with
+// user input read as a script from standard input and the transcript on
+// standard output.
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <map>
+
+#include "platform/core/ansi_text.h"
+#include "platform/core/backend.h"
+#include "platform/core/dialog_manager.h"
+#include "platform/core/download.h"
+#include "platform/core/transcript.h"
+#include "platform/headless/script.h"
+
+namespace platform {
+namespace {
+
+// Close requests that a dialog may ignore at the end of the script before
+// the run gives up on it.
+constexpr int close_attempts_at_end = 3;
+
+bool parse_clock(const std::string& text, SYSTEMTIME& st) {
+    int y, mo, d, h, mi, s, ms = 0;
+    char tail = 0;
+    int n = std::sscanf(text.c_str(), "%d-%d-%d %d:%d:%d.%d%c", &y, &mo, &d, &h, &mi, &s, &ms, &tail);
+    if (n != 6 && n != 7) return false;
+    if (mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || s > 59 || y < 1601 || y > 30827 ||
+        h < 0 || mi < 0 || s < 0 || ms < 0 || ms > 999)
+        return false;
+    // Day of the week by Sakamoto's method (0 = Sunday).
+    static const int offsets[] = {0, 3, 2, 5, 0, 3, 5, 1, 4, 6, 2, 4};
+    int yy = mo < 3 ? y - 1 : y;
+    st = SYSTEMTIME{WORD(y), WORD(mo), WORD((yy + yy / 4 - yy / 100 + yy / 400 + offsets[mo - 1] + d) % 7),
+                    WORD(d), WORD(h), WORD(mi), WORD(s), WORD(ms)};
+    return true;
+}
+
+bool parse_key(const std::string& name, Key& key, char& letter) {
+    static const std::map<std::string, Key> keys = {
+        {"Enter", Key::enter}, {"Esc", Key::escape}, {"Tab", Key::tab},
+        {"Shift+Tab", Key::shift_tab}, {"Space", Key::space},
+    };
+    auto it = keys.find(name);
+    if (it != keys.end()) {
+        key = it->second;
+        return true;
+    }
+    if (name.size() == 5 && name.compare(0, 4, "Alt+") == 0 && std::isalnum(static_cast<unsigned char>(name[4]))) {
+        key = Key::alt_letter;
+        letter = name[4];
+        return true;
+    }
+    return false;
+}
+
+class HeadlessBackend : public Backend {
+public:
+    HeadlessBackend() {
+        static char buffer[1 << 16];
+        std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
+        set_transcript(stdout, false);
+    }
+
+    const char* name() const override { return "headless"; }
+
+    void run_modal(HWND dialog) override {
+        std::string line;
+        while (!dialog->ended) {
+            dispatch_posted();
+            if (dialog->ended) break;
+            if (at_end_) {
+                close_at_end();
+                continue;
+            }
+            std::fflush(stdout);
+            if (!std::getline(std::cin, line)) {
+                at_end_ = true;
+                continue;
+            }
+            ++line_number_;
+            execute(line);
+        }
+    }
+
+    int message_box(HWND, const std::string&, const std::string&, UINT) override { return IDOK; }
+
+    HWND find_window(const std::string& title) override {
+        for (auto& w : foreign_)
+            if (equal_ignoring_case(w->text, title)) return w.get();
+        return nullptr;
+    }
+
+    bool is_foreign(HWND window) const override {
+        for (auto* list : {&foreign_, &closed_})
+            for (auto& w : *list)
+                if (w.get() == window) return true;
+        return false;
+    }
+
+    bool post_to_foreign(HWND window, UINT message) override {
+        // The other program honours the close request: its window goes.
+        if (message == WM_CLOSE)
+            for (auto it = foreign_.begin(); it != foreign_.end(); ++it)
+                if (it->get() == window) {
+                    closed_.push_back(std::move(*it));
+                    foreign_.erase(it);
+                    break;
+                }
+        return true;
+    }
+
+    // Headless runs start nothing and open nothing.
+    INT_PTR shell_execute(const std::string&, const std::string&) override { return 42; }
+
+    void system_time(SYSTEMTIME& time) override {
+        if (clock_set_)
+            time = clock_;
+        else
+            Backend::system_time(time);
+    }
+
+private:
+    void error(const std::string& reason) {
+        transcript_line("error " + std::to_string(line_number_) + ": " + reason);
+    }
+
+    // At the end of the script the active dialog is asked to close until
+    // the program ends; a dialog that refuses ends the run.
+    void close_at_end() {
+        HWND active = active_dialog();
+        if (active && active == last_closed_ && ++refusals_ >= close_attempts_at_end) active = nullptr;
+        if (!active) {
+            transcript_line("error end: the dialog does not close");
+            std::fflush(stdout);
+            std::_Exit(1);
+        }
+        if (active != last_closed_) refusals_ = 0;
+        last_closed_ = active;
+        close_request(active);
+    }
+
+    HWND control_arg(HWND dialog, const std::string& arg, std::string& rest) {
+        int id = 0;
+        if (!split_number(arg, id, rest)) {
+            error("a control id is expected");
+            return nullptr;
+        }
+        HWND c = find_control(dialog, id);
+        if (!c) error("no control " + std::to_string(id) + " in dialog " + std::to_string(dialog->id));
+        return c;
+    }
+
+    void execute(const std::string& line) {
+        ScriptCommand cmd = parse_script_line(line);
+        if (cmd.name.empty()) return;
+        const std::string& name = cmd.name;
+        std::string rest;
+
+        if (name == "clock") {
+            if (!parse_clock(cmd.rest, clock_)) return error("clock wants YYYY-MM-DD HH:MM:SS.mmm");
+            clock_set_ = true;
+            return;
+        }
+        if (name == "route") {
+            size_t blank = cmd.rest.find(' ');
+            if (blank == std::string::npos || blank == 0) return error("route wants a host and a base url");
+            set_download_route(cmd.rest.substr(0, blank), cmd.rest.substr(blank + 1));
+            return;
+        }
+        if (name == "window") {
+            auto w = std::make_unique<HWND__>();
+            w->kind = WindowKind::foreign;
+            w->text = utf8_to_ansi(unescape_script_text(cmd.rest));
+            foreign_.push_back(std::move(w));
+            return;
+        }
+
+        HWND dialog = active_dialog();
+        if (!dialog) return error("no active dialog");
+        if (name == "type") {
+            HWND c = control_arg(dialog, cmd.rest, rest);
+            if (!c) return;
+            if (!is_edit(c)) return error("control " + std::to_string(c->id) + " is not an edit field");
+            type_text(c, utf8_to_ansi(unescape_script_text(rest)));
+        } else if (name == "click") {
+            if (HWND c = control_arg(dialog, cmd.rest, rest)) click(c);
+        } else if (name == "focus") {
+            HWND c = control_arg(dialog, cmd.rest, rest);
+            if (c && !set_focus(c)) error("control " + std::to_string(c->id) + " cannot take the focus");
+        } else if (name == "key") {
+            Key key;
+            char letter = 0;
+            if (!parse_key(cmd.rest, key, letter)) return error("unknown key \"" + cmd.rest + "\"");
+            platform::key(dialog, key, letter);
+        } else if (name == "command") {
+            int id = 0;
+            if (!split_number(cmd.rest, id, rest)) return error("a command id is expected");
+            send_command(dialog, id, 0, nullptr);
+        } else if (name == "close") {
+            close_request(dialog);
+        } else if (name == "text") {
+            if (HWND c = control_arg(dialog, cmd.rest, rest))
+                transcript_line("text " + std::to_string(c->id) + " " + escape_text(c->text));
+        } else if (name == "dump") {
+            char style[16];
+            for (auto& c : dialog->controls) {
+                std::snprintf(style, sizeof style, "0x%08X", unsigned(c->style));
+                const ControlTemplate& t = dialog->dialog_template->controls[size_t(&c - &dialog->controls[0])];
+                transcript_line("control " + std::to_string(c->id) + " " + t.class_name + " " +
+                                std::to_string(c->x) + " " + std::to_string(c->y) + " " +
+                                std::to_string(c->width) + " " + std::to_string(c->height) + " " + style +
+                                " " + quoted(c->text));
+            }
+        } else {
+            error("unknown command \"" + name + "\"");
+        }
+    }
+
+    int line_number_ = 0;
+    bool at_end_ = false;
+    HWND last_closed_ = nullptr;
+    int refusals_ = 0;
+    bool clock_set_ = false;
+    SYSTEMTIME clock_{};
+    std::vector<std::unique_ptr<HWND__>> foreign_;
+    std::vector<std::unique_ptr<HWND__>> closed_;  // handles stay valid after the close
+};
+
+}  // namespace
+
+Backend* make_headless_backend() {
+    static HeadlessBackend headless;
+    return &headless;
+}
+
+}  // namespace platform

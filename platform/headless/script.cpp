@@ -1,0 +1,49 @@
+#include "platform/headless/script.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+
+namespace platform {
+
+ScriptCommand parse_script_line(std::string line) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    size_t first = line.find_first_not_of(" \t");
+    if (first == std::string::npos || line[first] == '#') return {};
+    line.erase(0, first);
+    size_t blank = line.find(' ');
+    if (blank == std::string::npos) return {line, ""};
+    return {line.substr(0, blank), line.substr(blank + 1)};
+}
+
+std::string unescape_script_text(const std::string& text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == '\\' && i + 1 < text.size()) {
+            char e = text[i + 1];
+            char mapped = e == '\\' ? '\\' : e == 't' ? '\t' : e == 'r' ? '\r' : e == 'n' ? '\n' : 0;
+            if (mapped) {
+                out += mapped;
+                ++i;
+                continue;
+            }
+        }
+        out += c;
+    }
+    return out;
+}
+
+bool split_number(const std::string& text, int& number, std::string& rest) {
+    size_t end = 0;
+    if (end < text.size() && (text[end] == '-' || text[end] == '+')) ++end;
+    size_t digits = end;
+    while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end]))) ++end;
+    if (end == digits || end - digits > 9) return false;
+    if (end < text.size() && text[end] != ' ') return false;
+    number = std::atoi(text.substr(0, end).c_str());
+    rest = end < text.size() ? text.substr(end + 1) : std::string();
+    return true;
+}
+
+}  // namespace platform
