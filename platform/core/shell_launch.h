@@ -1,0 +1,13 @@
+// The shell's "open" on POSIX: programs named like "Calculators\X.exe" run
+// as independent processes, other files go to the desktop's opener.
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+// Opens `file` (relative to the working directory, '\' read as '/');
+// returns a value above 32 on success, 2 when there is no such file.
+long shell_open(const std::string& file);
+
+}  // namespace platform
