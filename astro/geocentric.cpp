@@ -1,0 +1,34 @@
+#include "astro/geocentric.h"
+
+#include <cmath>
+
+#include "astro/constants.h"
+
+namespace astro {
+
+GeocentricPosition geocentric_position(const HeliocentricPosition& p,
+                                       const SunPosition& sun) {
+    const double xh = std::cos(p.lat) * (std::cos(p.lon) * p.r);
+    const double yh = std::cos(p.lat) * (std::sin(p.lon) * p.r);
+    const double zh = std::sin(p.lat) * p.r;
+
+    GeocentricPosition g;
+    g.xg = sun.xs + xh;
+    g.yg = sun.ys + yh;
+    g.zg = sun.zs + zh;
+    g.los = std::atan2(g.yg, g.xg);
+    g.las = std::atan2(g.zg, std::sqrt(g.xg * g.xg + g.yg * g.yg));
+
+    const double ecl = sun.obliquity * deg_to_rad;
+    g.xe = g.xg;
+    g.ye = g.yg * std::cos(ecl) - g.zg * std::sin(ecl);
+    g.ze = g.yg * std::sin(ecl) + g.zg * std::cos(ecl);
+
+    g.ra = std::atan2(g.ye, g.xe) * rad_to_deg / deg_per_hour;
+    g.ra = g.ra - std::floor(g.ra / full_turn_hours) * full_turn_hours;
+    g.dec = std::atan2(g.ze, std::sqrt(g.xe * g.xe + g.ye * g.ye)) * rad_to_deg;
+    g.R = std::sqrt(g.xe * g.xe + g.ye * g.ye + g.ze * g.ze);
+    return g;
+}
+
+}  // namespace astro

@@ -1,0 +1,33 @@
+// Orbital elements, Kepler's equation and the position in the orbit's frame.
+#pragma once
+
+namespace astro {
+
+// Six elements of an orbit for one day number; angles in degrees.
+struct OrbitalElements {
+    double N = 0;  // longitude of the ascending node
+    double i = 0;  // inclination to the ecliptic
+    double w = 0;  // argument of perihelion (perigee for the Moon)
+    double a = 0;  // semi-major axis, AU (Earth radii for the Moon)
+    double e = 0;  // eccentricity
+    double M = 0;  // mean anomaly, [0, 360)
+};
+
+// Distance and ecliptic direction from the central body; angles in radians.
+struct HeliocentricPosition {
+    double r = 0;    // distance, in the unit of the elements' a
+    double lon = 0;  // ecliptic longitude, [-pi, pi], not reduced
+    double lat = 0;  // ecliptic latitude
+};
+
+// Eccentric anomaly in degrees for mean anomaly M (degrees) and eccentricity
+// e: Newton's iteration from a one-step start, ending when a step moves less
+// than 1E-8 degrees or after 100 steps (NaN inputs give NaN). If steps is
+// given, it receives the number of Newton steps taken.
+double solve_kepler(double M, double e, int* steps = nullptr);
+
+// Position in the orbit's frame of reference from the elements, with E from
+// solve_kepler; r in the unit of a, lon and lat in radians.
+HeliocentricPosition heliocentric_position(const OrbitalElements& elements);
+
+}  // namespace astro
