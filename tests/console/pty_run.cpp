@@ -1,0 +1,87 @@
+#include "pty_run.h"
+
+#include <chrono>
+#include <csignal>
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr auto kTimeout = std::chrono::seconds(5);
+constexpr int kPollMs = 10;
+
+// Reads what the program has written, waiting up to kPollMs, and notes when
+// it has ended.
+void read_some(PtyRun& run) {
+    pollfd ready{run.master, POLLIN, 0};
+    char buffer[4096];
+    ssize_t n = 0;
+    if (poll(&ready, 1, kPollMs) > 0) n = read(run.master, buffer, sizeof buffer);
+    for (ssize_t i = 0; i < n; ++i)
+        if (buffer[i] != '\r') run.shown += buffer[i];
+    int status = 0;
+    if (n <= 0 && !run.ended && waitpid(run.pid, &status, WNOHANG) == run.pid) {
+        run.ended = true;
+        run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    if (n <= 0 && run.ended) usleep(kPollMs * 1000);
+}
+
+bool timed_out(std::chrono::steady_clock::time_point end) {
+    return std::chrono::steady_clock::now() > end;
+}
+
+}  // namespace
+
+PtyRun pty_start(const std::string& program) {
+    PtyRun run;
+    run.pid = forkpty(&run.master, nullptr, nullptr, nullptr);
+    if (run.pid == 0) {
+        execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    return run;
+}
+
+bool pty_expect(PtyRun& run, const std::string& text) {
+    auto end = std::chrono::steady_clock::now() + kTimeout;
+    for (;;) {
+        size_t at = run.shown.find(text, run.seen);
+        if (at != std::string::npos) {
+            run.seen = at + text.size();
+            return true;
+        }
+        if (timed_out(end)) return false;
+        read_some(run);
+    }
+}
+
+bool pty_wait_for_key_read(PtyRun& run) {
+    auto end = std::chrono::steady_clock::now() + kTimeout;
+    termios mode;
+    while (tcgetattr(run.master, &mode) == 0 && (mode.c_lflag & ICANON)) {
+        if (run.ended || timed_out(end)) return false;
+        read_some(run);
+    }
+    return true;
+}
+
+void pty_type(PtyRun& run, const std::string& keys) {
+    ssize_t n = write(run.master, keys.data(), keys.size());
+    (void)n;
+}
+
+int pty_finish(PtyRun& run) {
+    auto end = std::chrono::steady_clock::now() + kTimeout;
+    while (!run.ended && !timed_out(end)) read_some(run);
+    if (!run.ended) {
+        kill(run.pid, SIGKILL);
+        waitpid(run.pid, nullptr, 0);
+        run.ended = true;
+    }
+    close(run.master);
+    return run.exit_code;
+}

@@ -1,0 +1,31 @@
+// Runs a real program on a pseudo-terminal, as a user at a terminal would:
+// wait for its text, type keys, and collect what it shows.
+#pragma once
+#include <string>
+#include <sys/types.h>
+
+struct PtyRun {
+    pid_t pid = -1;
+    int master = -1;
+    std::string shown;   // everything the program wrote, line ends as "\n"
+    size_t seen = 0;     // how far pty_expect has looked
+    bool ended = false;  // the program has ended
+    int exit_code = -1;  // then its exit status; -1 when it was killed
+};
+
+// Starts `program` with its standard input and output on a new terminal.
+PtyRun pty_start(const std::string& program);
+
+// Waits (at most a few seconds) until the program has shown `text` after the
+// last text expected; true when it has.
+bool pty_expect(PtyRun& run, const std::string& text);
+
+// Waits until the program reads single keys (the terminal is out of line
+// mode); false on time-out.
+bool pty_wait_for_key_read(PtyRun& run);
+
+// Types `keys` on the terminal.
+void pty_type(PtyRun& run, const std::string& keys);
+
+// Waits for the program to end, killing it after a time-out; the exit status.
+int pty_finish(PtyRun& run);
