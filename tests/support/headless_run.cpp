@@ -20,16 +20,22 @@ ToolRun run_program(const std::string& program, const std::string& input,
     ToolRun run;
     std::string path = program.empty() || program[0] == '/' ? program : tool_path(program);
 
-    std::vector<std::string> environment;
+    // The inherited environment, with the given entries replacing any of the
+    // same name; an entry "NAME" without '=' removes that variable.
+    std::vector<std::string> given = env;
+    auto name_of = [](const std::string& e) { return e.substr(0, e.find('=')); };
     bool platform_given = false;
-    for (const std::string& e : env) platform_given |= e.rfind("ORRERIX_PLATFORM=", 0) == 0;
+    for (const std::string& e : given) platform_given |= name_of(e) == "ORRERIX_PLATFORM";
+    if (!platform_given) given.push_back("ORRERIX_PLATFORM=headless");
+    std::vector<std::string> environment;
     for (char** e = environ; *e; ++e) {
         std::string entry = *e;
-        if (platform_given && entry.rfind("ORRERIX_PLATFORM=", 0) == 0) continue;
-        environment.push_back(entry);
+        bool replaced = false;
+        for (const std::string& g : given) replaced |= name_of(g) == name_of(entry);
+        if (!replaced) environment.push_back(entry);
     }
-    if (!platform_given) environment.push_back("ORRERIX_PLATFORM=headless");
-    environment.insert(environment.end(), env.begin(), env.end());
+    for (const std::string& g : given)
+        if (g.find('=') != std::string::npos) environment.push_back(g);
 
     int in_pipe[2], out_pipe[2], err_pipe[2];
     if (pipe(in_pipe) != 0 || pipe(out_pipe) != 0 || pipe(err_pipe) != 0) return run;

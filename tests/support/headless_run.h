@@ -15,8 +15,9 @@ struct ToolRun {
 std::string tool_path(const std::string& relative);
 
 // Runs `program` (absolute, or relative to build/Orrerix) with `input` on
-// standard input. `env` holds extra NAME=value entries; ORRERIX_PLATFORM is
-// headless unless `env` says otherwise. `workdir` empty means the current one.
+// standard input. `env` holds NAME=value entries that replace inherited ones
+// ("NAME" alone removes one); ORRERIX_PLATFORM is headless unless `env` says
+// otherwise. `workdir` empty means the current one.
 ToolRun run_program(const std::string& program, const std::string& input,
                     const std::vector<std::string>& env = {},
                     const std::string& workdir = "",

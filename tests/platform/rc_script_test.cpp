@@ -1,0 +1,114 @@
+// The .rc reader, on the magnification tool's script and on broken ones.
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "platform/core/rc_script.h"
+
+namespace {
+
+std::string read_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+TEST(RcScript, ReadsTheMagnificationTemplate) {
+    platform::ResourceScript script;
+    std::string error;
+    ASSERT_TRUE(platform::parse_rc(read_file(SOURCE_ROOT "/calculators/Zoomet2/Zoomet2.rc"), script, error))
+        << error;
+    EXPECT_EQ(script.manifest_file, "Zoomet2.manifest");
+    ASSERT_EQ(script.dialogs.size(), 1u);
+    const platform::DialogTemplate& d = script.dialogs[0];
+    EXPECT_EQ(d.id, 100);
+    EXPECT_EQ(d.caption, "Magnification");
+    EXPECT_EQ(d.style, 0x80C000C0u);
+    EXPECT_EQ(d.ex_style, 0x00000080u);
+    EXPECT_EQ((std::vector<int>{d.x, d.y, d.width, d.height}), (std::vector<int>{300, 200, 120, 175}));
+    EXPECT_EQ(d.sublanguage * 1024 + d.language, 1033);  // English (United States)
+    EXPECT_EQ(d.code_page, 1252);
+    EXPECT_EQ(d.font_face, "MS Sans Serif");
+    EXPECT_EQ((std::vector<int>{d.font_size, d.font_weight, d.font_italic, d.font_charset}),
+              (std::vector<int>{8, 0, 0, 1}));
+
+    const struct {
+        int id;
+        const char* cls;
+        uint32_t style;
+        int x, y, w, h;
+        const char* text;
+    } want[] = {
+        {-1, "STATIC", 0x50020000, 15, 10, 100, 8, "Telescope focal length (mm):"},
+        {102, "EDIT", 0x50810080, 30, 25, 60, 14, ""},
+        {-1, "STATIC", 0x50020000, 17, 45, 100, 8, "Eyepiece focal length (mm):"},
+        {103, "EDIT", 0x50810080, 30, 60, 60, 14, ""},
+        {106, "BUTTON", 0x50010000, 15, 85, 84, 14, "&Calculate"},
+        {-1, "STATIC", 0x50020000, 48, 105, 70, 8, "Result:"},
+        {104, "EDIT", 0x50810080, 30, 120, 60, 14, ""},
+        {-1, "STATIC", 0x50020000, 91, 123, 10, 8, "X"},
+        {105, "BUTTON", 0x50010000, 15, 145, 84, 14, "&Exit calculator"},
+    };
+    ASSERT_EQ(d.controls.size(), std::size(want));
+    for (size_t k = 0; k < std::size(want); ++k) {
+        const platform::ControlTemplate& c = d.controls[k];
+        EXPECT_EQ(c.id, want[k].id) << "control " << k;
+        EXPECT_EQ(c.class_name, want[k].cls) << "control " << k;
+        EXPECT_EQ(c.style, want[k].style) << "control " << k;
+        EXPECT_EQ((std::vector<int>{c.x, c.y, c.width, c.height}),
+                  (std::vector<int>{want[k].x, want[k].y, want[k].w, want[k].h}))
+            << "control " << k;
+        EXPECT_EQ(c.text, want[k].text) << "control " << k;
+        EXPECT_EQ(c.ex_style, 0u);
+    }
+}
+
+TEST(RcScript, ReadsTheForms) {
+    const char* text =
+        "/* block\n comment */ LANGUAGE 0, 0\n"
+        "7 DIALOGEX 1, 2, 3, 4 // trailing comment\n"
+        "STYLE 0x80000000 | 0x00C00000\n"
+        "CAPTION \"Say \"\"hi\"\"\"\n"
+        "{\n"
+        "  CONTROL \"a\", -1, STATIC, 0x50000000L, 1, 2, 3, 4, 0x20, 9\n"
+        "}\n"
+        "8 DIALOGEX 0, 0, 10, 0\n"
+        "BEGIN\nEND\n";
+    platform::ResourceScript script;
+    std::string error;
+    ASSERT_TRUE(platform::parse_rc(text, script, error)) << error;
+    ASSERT_EQ(script.dialogs.size(), 2u);
+    EXPECT_EQ(script.dialogs[0].style, 0x80C00000u);
+    EXPECT_EQ(script.dialogs[0].caption, "Say \"hi\"");
+    EXPECT_EQ(script.dialogs[0].controls[0].class_name, "STATIC");
+    EXPECT_EQ(script.dialogs[0].controls[0].ex_style, 0x20u);
+    EXPECT_EQ(script.dialogs[0].controls[0].help_id, 9u);
+    EXPECT_TRUE(script.dialogs[1].controls.empty());
+    EXPECT_EQ(script.dialogs[1].height, 0);
+}
+
+TEST(RcScript, RefusesBrokenScriptsWithTheLine) {
+    const struct {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"1 DIALOGEX 0, 0, 1\nBEGIN\nEND\n", "line 2: ',' expected"},
+        {"1 DIALOGEX 0, 0, 1, 1\nCAPTION \"open\nBEGIN\nEND\n", "line 2: unterminated string"},
+        {"1 DIALOGEX 0, 0, 1, 1\nBEGIN\n CONTROL \"\", 1, \"EDIT\", 0, 1, 2, 3\nEND\n", "line 4: ',' expected"},
+        {"1 DIALOGEX 0, 0, 1, 1\nBEGIN\n", "line 3: END expected"},
+        {"1 DIALOGEX 0, 0, 1, 1\nMENU 5\nBEGIN\nEND\n", "line 2: unknown dialog statement MENU"},
+        {"#include <windows.h>\n", "line 1: unsupported directive #include"},
+        {"1 DIALOGEX 0,0,1,1\nBEGIN\nEND\n1 DIALOGEX 0,0,1,1\nBEGIN\nEND\n", "line 6: dialog 1 defined twice"},
+        {"1 ICON \"x.ico\"\n", "line 1: DIALOGEX or manifest expected"},
+    };
+    for (const auto& c : cases) {
+        platform::ResourceScript script;
+        std::string error;
+        EXPECT_FALSE(platform::parse_rc(c.text, script, error)) << c.text;
+        EXPECT_EQ(error, c.error) << c.text;
+    }
+}
+
+}  // namespace

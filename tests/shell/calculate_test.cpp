@@ -1,0 +1,129 @@
+// The Calculate flow, in-process on the magnification tool's template.
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/core/backend.h"
+#include "platform/core/dialog_manager.h"
+#include "platform/core/resources.h"
+#include "shell/calculator.h"
+
+namespace {
+
+// Records each message box with the result text shown when it opened.
+class RecordingBackend : public platform::Backend {
+public:
+    const char* name() const override { return "recording"; }
+    void run_modal(HWND) override {}
+    int message_box(HWND owner, const std::string& text, const std::string& caption, UINT) override {
+        char shown[100];
+        GetDlgItemTextA(owner, 104, shown, sizeof shown);
+        boxes.push_back(caption + "|" + text + "|" + shown + "|" + (owner->enabled ? "enabled" : "disabled"));
+        return IDOK;
+    }
+    HWND find_window(const std::string&) override { return nullptr; }
+    bool is_foreign(HWND) const override { return false; }
+    bool post_to_foreign(HWND, UINT) override { return false; }
+    INT_PTR shell_execute(const std::string&, const std::string&) override { return 42; }
+    std::vector<std::string> boxes;
+};
+
+void ratio(const double* in, double* out) { out[0] = in[0] / in[1]; }
+
+constexpr shell::CalculatorTool tool = {100, 106, 105, {102, 103}, 2, {{104, 0}}, 1, {103}, 1, ratio};
+
+class CalculateFlow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::ifstream in(std::string(SOURCE_ROOT) + "/calculators/Zoomet2/Zoomet2.rc", std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        platform::register_resource_text("Zoomet2.rc", text.str());
+        platform::set_backend(&backend);
+        dialog = CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(100), nullptr,
+                                    shell::calculator_dialog<tool>, 0);
+        ASSERT_NE(dialog, nullptr);
+    }
+    void TearDown() override {
+        platform::destroy_dialog(dialog);
+        platform::set_backend(nullptr);
+    }
+    std::string text(int id) {
+        char buffer[200];
+        GetDlgItemTextA(dialog, id, buffer, sizeof buffer);
+        return buffer;
+    }
+    void calculate(const char* f_long, const char* f_short) {
+        SetDlgItemTextA(dialog, 102, f_long);
+        SetDlgItemTextA(dialog, 103, f_short);
+        SendCommand(106);
+    }
+    void SendCommand(int id) { platform::send_command(dialog, id); }
+
+    RecordingBackend backend;
+    HWND dialog = nullptr;
+};
+
+TEST_F(CalculateFlow, ShowsTheResultBeforeTheZeroMessage) {
+    calculate("1000", "0");
+    EXPECT_EQ(text(104), "inf");
+    ASSERT_EQ(backend.boxes.size(), 1u);
+    EXPECT_EQ(backend.boxes[0], "Error|Enter a number above zero.|inf|disabled");
+    EXPECT_TRUE(dialog->enabled);  // enabled again once the box is closed
+}
+
+TEST_F(CalculateFlow, OnlyAnExactZeroInTheTestedInputIsReported) {
+    const struct {
+        const char* f_long;
+        const char* f_short;
+        const char* shown;
+        size_t boxes;
+    } cases[] = {
+        {"1000", "-0", "-inf", 1},
+        {"1000", "", "inf", 1},
+        {"1000", "abc", "inf", 1},
+        {"0", "25", "0", 0},
+        {"1000", "-25", "-40", 0},
+        {"1000", "1e-400", "inf", 1},  // underflows to zero
+        {"1000", "0.000001", "1000000000", 0},
+    };
+    for (const auto& c : cases) {
+        backend.boxes.clear();
+        calculate(c.f_long, c.f_short);
+        EXPECT_EQ(text(104), c.shown) << c.f_long << " / " << c.f_short;
+        EXPECT_EQ(backend.boxes.size(), c.boxes) << c.f_long << " / " << c.f_short;
+    }
+}
+
+TEST_F(CalculateFlow, NeverWritesTheInputsAndOverwritesTheOutput) {
+    calculate("  1200xyz", "9");
+    SetDlgItemTextA(dialog, 104, "typed by the user");
+    SendCommand(106);
+    EXPECT_EQ(text(104), "133");
+    EXPECT_EQ(text(102), "  1200xyz");
+    EXPECT_EQ(text(103), "9");
+}
+
+TEST_F(CalculateFlow, FailedBufferSkipsTheCalculation) {
+    calculate("1000", "25");
+    SetDlgItemTextA(dialog, 103, "0");
+    platform::fail_next_allocations(2);  // the second field's buffer fails
+    platform::send_command(dialog, 106);
+    EXPECT_EQ(text(104), "40");
+    EXPECT_TRUE(backend.boxes.empty());
+    platform::fail_next_allocations(0);
+}
+
+TEST_F(CalculateFlow, OtherCommandsDoNothingAndExitEndsWithZero) {
+    for (int id : {IDOK, IDCANCEL, 102, 104, 120}) platform::send_command(dialog, id);
+    EXPECT_FALSE(dialog->ended);
+    EXPECT_EQ(text(104), "");
+    platform::send_command(dialog, 105);
+    EXPECT_TRUE(dialog->ended);
+    EXPECT_EQ(dialog->result, 0);
+}
+
+}  // namespace
