@@ -27,46 +27,45 @@ void press(PtyRun& run, const std::string& keys) {
     pty_type(run, keys);
 }
 
-TEST(HorizalTerminal, WorkedExampleWithRealKeys) {
+// Starts the program and answers the worked example, pressing `key` at the
+// daylight-saving question.
+PtyRun start_worked_example(const std::string& key) {
     PtyRun run = pty_start(kProgram);
     answer_prompts(run, kWorkedAnswers);
-    press(run, "n");
-    ASSERT_TRUE(pty_expect(run, kLastLine)) << run.shown;
-    press(run, "q");
-    EXPECT_EQ(pty_finish(run), 0);
-    EXPECT_EQ(run.shown, kClearScreen + pass_text(kWorkedReport, kWorkedAnswers));
+    press(run, key);
+    return run;
+}
+
+// The keys are read without echo. An arrow key sends a sequence: its first
+// code answers no and the rest answers the final question at once.
+TEST(HorizalTerminal, SingleKeysAnswerTheQuestions) {
+    struct Case { const char* dst_key; const char* end_key; const std::vector<std::string>& report; };
+    const Case cases[] = {
+        {"n", "q", kWorkedReport},
+        {"Y", "\x1b", kWorkedReport},
+        {"y", " ", kWorkedReportWithDst},
+        {"\x1b[A", "", kWorkedReport},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dst_key);
+        PtyRun run = start_worked_example(c.dst_key);
+        if (*c.end_key) {
+            EXPECT_TRUE(pty_expect(run, kLastLine)) << run.shown;
+            press(run, c.end_key);
+        }
+        EXPECT_EQ(pty_finish(run), 0);
+        EXPECT_EQ(run.shown, kClearScreen + pass_text(c.report, kWorkedAnswers));
+    }
 }
 
 TEST(HorizalTerminal, EnterTypedAfterTheKeyStartsAgain) {
-    PtyRun run = pty_start(kProgram);
-    answer_prompts(run, kWorkedAnswers);
-    press(run, "y\r");
+    PtyRun run = start_worked_example("y\r");
     ASSERT_TRUE(pty_expect(run, kClearScreen + ("\n" + kBannerLines[1]))) << run.shown;
     ASSERT_TRUE(pty_expect(run, kNumberPrompts[0])) << run.shown;
     pty_type(run, "\x04");  // end of input at the year prompt
     EXPECT_EQ(pty_finish(run), 0);
     EXPECT_EQ(run.shown.substr(0, run.shown.find(kClearScreen, 1)),
               kClearScreen + pass_text(kWorkedReportWithDst, kWorkedAnswers));
-}
-
-TEST(HorizalTerminal, UpperCaseYIsNoAndEscapeEnds) {
-    PtyRun run = pty_start(kProgram);
-    answer_prompts(run, kWorkedAnswers);
-    press(run, "Y");
-    ASSERT_TRUE(pty_expect(run, kLastLine)) << run.shown;
-    press(run, "\x1b");
-    EXPECT_EQ(pty_finish(run), 0);
-    EXPECT_EQ(run.shown, kClearScreen + pass_text(kWorkedReport, kWorkedAnswers));
-}
-
-// An arrow key sends a sequence: its first code answers no, the rest answers
-// the final question at once.
-TEST(HorizalTerminal, ArrowKeyAtTheQuestionEndsAfterTheReport) {
-    PtyRun run = pty_start(kProgram);
-    answer_prompts(run, kWorkedAnswers);
-    press(run, "\x1b[A");
-    EXPECT_EQ(pty_finish(run), 0);
-    EXPECT_EQ(run.shown, kClearScreen + pass_text(kWorkedReport, kWorkedAnswers));
 }
 
 TEST(HorizalTerminal, NonNumberIsAskedAgainAndTypedAheadNumbersAnswerLaterPrompts) {
