@@ -4,6 +4,7 @@
 
 #include "astro/angles.h"
 #include "astro/appearance.h"
+#include "astro/constants.h"
 #include "astro/day_number.h"
 #include "astro/geocentric.h"
 #include "astro/moon.h"
