@@ -1,8 +1,192 @@
-// Stand-in until launching is built: nothing is opened.
+// The shell's "open" on POSIX. "Calculators\X.exe" runs the program X (or
+// X.exe) as an independent process; any other file goes to xdg-open. Files
+// are always passed as single arguments, never through a command line.
 #include "platform/core/shell_launch.h"
 
-namespace platform {
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
 
-long shell_open(const std::string&) { return 2; }
+namespace platform {
+namespace {
+
+// Results as the shell's "open" gives them: above 32 means success.
+constexpr long opened = 42;
+constexpr long out_of_resources = 0;
+constexpr long file_not_found = 2;
+constexpr long access_denied = 5;
+constexpr long bad_format = 11;
+constexpr long no_association = 31;
+
+constexpr char program_suffix[] = ".exe";
+constexpr char opener[] = "xdg-open";
+// Terminal emulators for console programs, in order of preference; each
+// takes the program after "-e".
+constexpr const char* terminals[] = {"x-terminal-emulator", "xterm"};
+// Programs of the suite that talk on a console rather than in a window.
+constexpr const char* console_programs[] = {"Horizal2"};
+
+bool ends_with_ignoring_case(const std::string& text, const char* suffix) {
+    size_t n = std::strlen(suffix);
+    return text.size() > n && strncasecmp(text.c_str() + text.size() - n, suffix, n) == 0;
+}
+
+bool exists(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0;
+}
+
+bool is_regular_file(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::string absolute(const std::string& path) {
+    if (!path.empty() && path[0] == '/') return path;
+    char* cwd = getcwd(nullptr, 0);
+    std::string result = cwd ? std::string(cwd) + "/" + path : path;
+    std::free(cwd);
+    return result;
+}
+
+// The full path of a program found on PATH, or "" when there is none.
+std::string find_on_path(const char* name) {
+    const char* path = std::getenv("PATH");
+    std::string dirs = path ? path : "";
+    size_t start = 0;
+    while (start <= dirs.size()) {
+        size_t end = dirs.find(':', start);
+        if (end == std::string::npos) end = dirs.size();
+        std::string dir = dirs.substr(start, end - start);
+        std::string candidate = (dir.empty() ? std::string(".") : dir) + "/" + name;
+        if (is_regular_file(candidate) && access(candidate.c_str(), X_OK) == 0) return candidate;
+        start = end + 1;
+    }
+    return "";
+}
+
+bool on_desktop() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* value = std::getenv(name);
+        if (value && *value) return true;
+    }
+    return false;
+}
+
+bool is_console_program(const std::string& path) {
+    size_t slash = path.rfind('/');
+    std::string name = path.substr(slash == std::string::npos ? 0 : slash + 1);
+    if (ends_with_ignoring_case(name, program_suffix))
+        name.resize(name.size() - std::strlen(program_suffix));
+    for (const char* console : console_programs)
+        if (name == console) return true;
+    return false;
+}
+
+long result_of_exec_error(int error) {
+    switch (error) {
+        case ENOENT: return file_not_found;
+        case EACCES:
+        case EPERM: return access_denied;
+        case ENOEXEC: return bad_format;
+        default: return out_of_resources;
+    }
+}
+
+// Runs argv[0] (a path) in a new session, detached from this process: the
+// intermediate child exits at once, so the program is not our child, leaves
+// no zombie and is never waited for. Standard input and output go to
+// /dev/null; the working directory and standard error are inherited. Returns
+// once the program has been executed, with the exec's failure if any.
+long spawn_detached(const std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+
+    // The grandchild reports a failed exec through this pipe; a successful
+    // exec closes it empty.
+    int report[2];
+    if (pipe2(report, O_CLOEXEC) != 0) return out_of_resources;
+
+    pid_t child = fork();
+    if (child < 0) {
+        close(report[0]);
+        close(report[1]);
+        return out_of_resources;
+    }
+    if (child == 0) {
+        setsid();
+        pid_t grandchild = fork();
+        if (grandchild != 0) _exit(grandchild < 0 ? 1 : 0);
+        int null = open("/dev/null", O_RDWR);
+        if (null >= 0) {
+            dup2(null, STDIN_FILENO);
+            dup2(null, STDOUT_FILENO);
+            if (null > STDERR_FILENO) close(null);
+        }
+        // Nothing else of this process leaks into the program.
+        if (report[1] > STDERR_FILENO + 1) close_range(STDERR_FILENO + 1, unsigned(report[1]) - 1, 0);
+        close_range(unsigned(report[1]) + 1, ~0U, 0);
+        execv(argv[0], argv.data());
+        int error = errno;
+        ssize_t ignored = write(report[1], &error, sizeof error);
+        (void)ignored;
+        _exit(127);
+    }
+
+    close(report[1]);
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    int error = 0;
+    ssize_t got;
+    do got = read(report[0], &error, sizeof error); while (got < 0 && errno == EINTR);
+    close(report[0]);
+    if (got == sizeof error) return result_of_exec_error(error);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return out_of_resources;
+    return opened;
+}
+
+// A program of the suite: "X.exe" names X, or X.exe when only that exists.
+long run_program(const std::string& path) {
+    std::string program = path.substr(0, path.size() - std::strlen(program_suffix));
+    if (!is_regular_file(program)) program = path;
+    if (!is_regular_file(program)) return file_not_found;
+    program = absolute(program);
+
+    if (is_console_program(program) && on_desktop()) {
+        for (const char* terminal : terminals) {
+            std::string found = find_on_path(terminal);
+            if (!found.empty()) return spawn_detached({found, "-e", program});
+        }
+    }
+    return spawn_detached({program});
+}
+
+long open_with_desktop(const std::string& path) {
+    if (!exists(path)) return file_not_found;
+    std::string found = find_on_path(opener);
+    if (found.empty()) return no_association;
+    // An absolute path also keeps a name starting with '-' from reading as
+    // an option.
+    return spawn_detached({found, absolute(path)});
+}
+
+}  // namespace
+
+long shell_open(const std::string& file) {
+    std::string path = file;
+    for (char& c : path)
+        if (c == '\\') c = '/';
+    if (path.empty()) return file_not_found;
+    if (ends_with_ignoring_case(path, program_suffix)) return run_program(path);
+    return open_with_desktop(path);
+}
 
 }  // namespace platform

@@ -1,0 +1,308 @@
+// The shell's "open" with real processes: stand-in programs, terminals and
+// an xdg-open stand-in in a temporary working directory, each recording how
+// it was started. PATH holds only the stand-ins, so no real opener runs.
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/core/shell_launch.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr long first_success = 33;  // the shell's results above 32 mean success
+
+// One start of a stand-in: working directory, /proc/<pid>/stat, arguments.
+struct Start {
+    std::string cwd;
+    std::vector<std::string> stat;  // pid, state, ppid, pgrp, session, ...
+    std::vector<std::string> args;
+};
+
+std::vector<std::string> split(const std::string& text, char separator) {
+    std::vector<std::string> parts;
+    std::stringstream in(text);
+    for (std::string part; std::getline(in, part, separator);) parts.push_back(part);
+    return parts;
+}
+
+class ShellOpen : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/shell-open-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir_ = fs::canonical(pattern).string();
+        for (const char* sub : {"Calculators", "bin", "records"}) fs::create_directory(dir_ + "/" + sub);
+        old_cwd_ = fs::current_path().string();
+        for (const char* name : {"PATH", "DISPLAY", "WAYLAND_DISPLAY"}) {
+            const char* value = std::getenv(name);
+            saved_env_.push_back({name, value ? value : "", value != nullptr});
+        }
+        ASSERT_EQ(chdir(dir_.c_str()), 0);
+        setenv("PATH", (dir_ + "/bin").c_str(), 1);
+        unsetenv("DISPLAY");
+        unsetenv("WAYLAND_DISPLAY");
+    }
+
+    void TearDown() override {
+        std::ofstream(dir_ + "/release");
+        if (chdir(old_cwd_.c_str()) != 0) ADD_FAILURE() << "cannot return to " << old_cwd_;
+        for (const SavedEnv& e : saved_env_) {
+            if (e.set)
+                setenv(e.name, e.value.c_str(), 1);
+            else
+                unsetenv(e.name);
+        }
+        std::error_code ignored;
+        fs::remove_all(dir_, ignored);
+    }
+
+    // A stand-in at `path` (relative to the working directory) that appends
+    // one line per start to records/<name>; with a file "hold" present it
+    // then waits (at most 10 s) for "release" and records that it finished.
+    void standin(const std::string& path, const std::string& name, bool executable = true) {
+        const std::string record = dir_ + "/records/" + name;
+        std::ofstream(path) << "#!/bin/sh\n"
+                               "read -r stat < /proc/$$/stat\n"
+                               "line=\"$(pwd)|$stat\"\n"
+                               "for a in \"$@\"; do line=\"$line|$a\"; done\n"
+                               "printf '%s\\n' \"$line\" >> '" << record << "'\n"
+                               "[ -e '" << dir_ << "/hold' ] || exit 0\n"
+                               "i=0\n"
+                               "while [ ! -e '" << dir_ << "/release' ] && [ $i -lt 200 ]; do\n"
+                               "  /bin/sleep 0.05; i=$((i + 1))\n"
+                               "done\n"
+                               ": > '" << record << ".finished'\n";
+        fs::permissions(path, executable ? fs::perms(0755) : fs::perms(0644));
+    }
+
+    void clear_bin_and_records() {
+        for (const char* sub : {"bin", "records"}) {
+            fs::remove_all(dir_ + "/" + sub);
+            fs::create_directory(dir_ + "/" + sub);
+        }
+    }
+
+    // The first `count` starts of stand-in `name`, waiting up to 5 s for them.
+    std::vector<Start> starts(const std::string& name, size_t count = 1) {
+        std::vector<Start> found;
+        for (int tries = 0; tries < 500; ++tries) {
+            std::ifstream in(dir_ + "/records/" + name);
+            std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            found.clear();
+            for (const std::string& line : split(text, '\n')) {
+                std::vector<std::string> fields = split(line, '|');
+                if (fields.size() < 2) continue;
+                Start s{fields[0], {}, {fields.begin() + 2, fields.end()}};
+                // The fields after the command name in parentheses.
+                std::string stat = fields[1];
+                s.stat = split(stat.substr(stat.rfind(')') + 2), ' ');
+                s.stat.insert(s.stat.begin(), stat.substr(0, stat.find(' ')));
+                found.push_back(s);
+            }
+            if (found.size() >= count && text.back() == '\n') return found;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        ADD_FAILURE() << name << " did not start " << count << " time(s)";
+        return found;
+    }
+
+    bool recorded(const std::string& name) { return fs::exists(dir_ + "/records/" + name); }
+
+    // Whether record `name` appears within 5 s.
+    bool appears(const std::string& name) {
+        for (int tries = 0; tries < 500 && !recorded(name); ++tries)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return recorded(name);
+    }
+
+    struct SavedEnv {
+        const char* name;
+        std::string value;
+        bool set;
+    };
+    std::string dir_, old_cwd_;
+    std::vector<SavedEnv> saved_env_;
+};
+
+TEST_F(ShellOpen, StartsTheProgramDetachedInTheWorkingDirectory) {
+    standin("Calculators/Standin", "Standin");
+    std::ofstream(dir_ + "/hold");
+
+    // Standard input and output are a pipe during the call, so that the
+    // program's /dev/null cannot come from this process.
+    std::fflush(stdout);
+    int pipe_fds[2], saved[2] = {dup(0), dup(1)};
+    ASSERT_EQ(pipe(pipe_fds), 0);
+    dup2(pipe_fds[0], 0);
+    dup2(pipe_fds[1], 1);
+    long result = platform::shell_open("Calculators\\Standin.exe");
+    for (int fd : {0, 1}) {
+        dup2(saved[fd], fd);
+        close(saved[fd]);
+        close(pipe_fds[fd]);
+    }
+    EXPECT_GE(result, first_success);
+    // The call returned while the program still waits for its release.
+    EXPECT_FALSE(recorded("Standin.finished"));
+    std::vector<Start> s = starts("Standin");
+    ASSERT_EQ(s.size(), 1u);
+    EXPECT_EQ(s[0].cwd, dir_);
+    EXPECT_TRUE(s[0].args.empty());
+
+    // Not our child, in a session of its own, its input and output detached;
+    // and no child of ours is left to reap.
+    const std::string pid = s[0].stat[0];
+    EXPECT_NE(s[0].stat[2], std::to_string(getpid()));
+    EXPECT_NE(s[0].stat[4], std::to_string(getsid(0)));
+    for (const char* fd : {"0", "1"})
+        EXPECT_EQ(fs::read_symlink("/proc/" + pid + "/fd/" + fd), "/dev/null") << "fd " << fd;
+    errno = 0;
+    EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);
+    EXPECT_EQ(errno, ECHILD);
+
+    std::ofstream(dir_ + "/release");
+    EXPECT_TRUE(appears("Standin.finished"));
+}
+
+TEST_F(ShellOpen, ProgramNamesWithAndWithoutTheSuffix) {
+    standin("Calculators/Standin", "Standin");
+    standin("Calculators/Suffixed.exe", "Suffixed");
+    struct Row {
+        const char* request;
+        const char* started;
+    };
+    const Row rows[] = {
+        {"Calculators\\Standin.exe", "Standin"},
+        {"Calculators/Standin.EXE", "Standin"},
+        {"Calculators\\Suffixed.exe", "Suffixed"},
+    };
+    size_t standin_starts = 0;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.request);
+        EXPECT_GE(platform::shell_open(r.request), first_success);
+        size_t count = std::string(r.started) == "Standin" ? ++standin_starts : 1;
+        EXPECT_EQ(starts(r.started, count).size(), count);
+    }
+}
+
+TEST_F(ShellOpen, OtherFilesGoToXdgOpenAsOneArgument) {
+    standin("bin/xdg-open", "xdg-open");
+    const char* const files[] = {
+        "DocumentationV2.txt",
+        "Calculators\\notes.txt",
+        "-version.txt",
+        "odd $(touch pwned); name `touch pwned2`.txt",
+    };
+    for (const char* f : files) {
+        std::string path = f;
+        for (char& c : path)
+            if (c == '\\') c = '/';
+        std::ofstream(dir_ + "/" + path) << "text\n";
+    }
+    for (const char* f : files) EXPECT_GE(platform::shell_open(f), first_success) << f;
+
+    std::vector<Start> s = starts("xdg-open", std::size(files));
+    ASSERT_EQ(s.size(), std::size(files));
+    // Each gets the file's absolute path, in the order opened.
+    std::vector<std::vector<std::string>> args;
+    for (const Start& start : s) {
+        EXPECT_EQ(start.cwd, dir_);
+        args.push_back(start.args);
+    }
+    EXPECT_EQ(args, (std::vector<std::vector<std::string>>{
+                        {dir_ + "/DocumentationV2.txt"},
+                        {dir_ + "/Calculators/notes.txt"},
+                        {dir_ + "/-version.txt"},
+                        {dir_ + "/odd $(touch pwned); name `touch pwned2`.txt"},
+                    }));
+    EXPECT_FALSE(fs::exists(dir_ + "/pwned"));
+    EXPECT_FALSE(fs::exists(dir_ + "/pwned2"));
+}
+
+TEST_F(ShellOpen, FailuresStartNothing) {
+    standin("bin/xdg-open", "xdg-open");
+    standin("Calculators/Plain.exe", "Plain", false);
+    std::ofstream(dir_ + "/present.txt") << "text\n";
+    struct Row {
+        const char* request;
+        long result;
+    };
+    const Row rows[] = {
+        {"Calculators\\Missing.exe", 2},
+        {"Missing.txt", 2},
+        {"", 2},
+        {"Calculators\\Plain.exe", 5},  // there, but not executable
+    };
+    for (const Row& r : rows) EXPECT_EQ(platform::shell_open(r.request), r.result) << r.request;
+
+    // Only the last, good open reaches the opener.
+    EXPECT_GE(platform::shell_open("present.txt"), first_success);
+    std::vector<Start> s = starts("xdg-open");
+    ASSERT_EQ(s.size(), 1u);
+    EXPECT_EQ(s[0].args, std::vector<std::string>{dir_ + "/present.txt"});
+    EXPECT_FALSE(recorded("Plain"));
+}
+
+TEST_F(ShellOpen, WithoutAnOpenerAFileIsNotOpened) {
+    std::ofstream(dir_ + "/present.txt") << "text\n";
+    long result = platform::shell_open("present.txt");
+    EXPECT_GE(result, 0);
+    EXPECT_LT(result, first_success);
+}
+
+TEST_F(ShellOpen, TheConsoleToolOpensInATerminalOnADesktop) {
+    struct Row {
+        const char* name;
+        const char* display;
+        const char* wayland;
+        std::vector<const char*> terminals;  // stand-ins on PATH
+        const char* request;
+        const char* started;  // which stand-in runs
+    };
+    const Row rows[] = {
+        {"X display", ":99", nullptr, {"x-terminal-emulator", "xterm"}, "Calculators\\Horizal2.exe",
+         "x-terminal-emulator"},
+        {"xterm when there is no preferred terminal", ":99", nullptr, {"xterm"},
+         "Calculators\\Horizal2.exe", "xterm"},
+        {"Wayland display", nullptr, "wayland-0", {"x-terminal-emulator"},
+         "Calculators\\Horizal2.exe", "x-terminal-emulator"},
+        {"no desktop: the tool runs by itself", nullptr, nullptr, {"x-terminal-emulator"},
+         "Calculators\\Horizal2.exe", "Horizal2"},
+        {"no terminal: the tool runs by itself", ":99", nullptr, {}, "Calculators\\Horizal2.exe",
+         "Horizal2"},
+        {"a window program gets no terminal", ":99", nullptr, {"x-terminal-emulator"},
+         "Calculators\\Standin.exe", "Standin"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        clear_bin_and_records();
+        standin("Calculators/Horizal2", "Horizal2");
+        standin("Calculators/Standin", "Standin");
+        for (const char* t : r.terminals) standin(std::string("bin/") + t, t);
+        r.display ? setenv("DISPLAY", r.display, 1) : unsetenv("DISPLAY");
+        r.wayland ? setenv("WAYLAND_DISPLAY", r.wayland, 1) : unsetenv("WAYLAND_DISPLAY");
+
+        EXPECT_GE(platform::shell_open(r.request), first_success);
+        std::vector<Start> s = starts(r.started);
+        ASSERT_EQ(s.size(), 1u);
+        EXPECT_EQ(s[0].cwd, dir_);
+        bool in_terminal = std::string(r.started) != "Horizal2" && std::string(r.started) != "Standin";
+        std::vector<std::string> want;
+        if (in_terminal) want = {"-e", dir_ + "/Calculators/Horizal2"};
+        EXPECT_EQ(s[0].args, want);
+    }
+}
+
+}  // namespace
