@@ -385,4 +385,75 @@ TEST(Moon, DistanceAndRangesOver40000Days) {
     EXPECT_GT(farthest, 406000);
 }
 
+// Golden values from a separate evaluation of the formulas, operation by
+// operation in IEEE double: the whole chain must reproduce them to the bit.
+// Rows: Sun (ra deg, dec, r), planets 1-7 (ra hours, dec, magnitude), Moon
+// (ra deg, dec, km).
+struct GoldenDate {
+    std::int32_t year, month, day;
+    double hour, minute, second;
+    double rows[9][3];
+};
+
+constexpr GoldenDate golden[] = {
+    {1583, 2, 28, 23, 59, 59, {
+        {338.5856190026116, -9.01795267865982, 0.9916174156354164},
+        {22.366056716937692, -12.35184516705964, -1.3666165258047325},
+        {22.441974443026922, -11.292060708340781, -3.803812833894573},
+        {6.626473921362247, 26.580430784010094, -0.13882402385962528},
+        {22.500565171302622, -10.458793399585444, -1.8708624224563908},
+        {22.98158912387702, -8.5099697313427, 0.9824530893741964},
+        {21.756253566329686, -14.282553577505837, 5.964799193964345},
+        {7.288070186689981, 21.730985129109193, 7.818397435512516},
+        {21.66128394345633, 13.977986620883964, 366495.1690846335},
+    }},
+    {2000, 1, 1, 12, 0, 0, {
+        {281.2921177694311, -23.033272830200648, 0.9833071171712944},
+        {18.139612749026632, -24.42109048063501, -0.7692379010701607},
+        {15.993756658982743, -18.453347175054745, -3.9207872469519733},
+        {22.03531189760128, -13.178521065025636, 1.0456153965622232},
+        {1.5923393243740256, 8.60477422687982, -2.2906462395419696},
+        {2.5831754129558884, 12.603691079848215, 0.012363890403232158},
+        {21.16547669169869, -17.019880305092748, 5.929861132912817},
+        {20.36206059031446, -19.21486006530987, 7.951242876749972},
+        {222.47941001767984, -10.89702778232227, 402182.3533041668},
+    }},
+    {2468, 11, 5, 6, 30, 15, {
+        {224.25795864504593, -16.788035789776625, 0.9926181769279084},
+        {13.927008106806948, -9.60025288946712, -0.8680765412928456},
+        {14.985294741846591, -16.110192474673898, -3.8565082710313723},
+        {10.005220919525089, 13.978098620460353, 0.9076430673256645},
+        {15.00513642064377, -16.06738318955615, -1.533736774875759},
+        {1.1347307378476166, 4.290599704704003, 0.36034513876657936},
+        {11.436874139300395, 4.453467405374004, 5.530299359279853},
+        {16.880088078771646, -20.994072287590388, 7.977871104011718},
+        {151.39150371479886, 17.32794783641745, 379667.66556389106},
+    }},
+};
+
+TEST(Chain, ReproducesAnIndependentEvaluationToTheBit) {
+    for (const GoldenDate& g : golden) {
+        const double d = day_number(g.year, g.month, g.day, g.hour, g.minute, g.second);
+        const SunPosition sun = sun_position(d);
+        EXPECT_EQ(sun.ra, g.rows[0][0]) << g.year;
+        EXPECT_EQ(sun.dec, g.rows[0][1]) << g.year;
+        EXPECT_EQ(sun.r, g.rows[0][2]) << g.year;
+        for (int p = 1; p <= 7; ++p) {
+            const PlanetId planet = static_cast<PlanetId>(p);
+            const HeliocentricPosition h =
+                perturb(planet, d, heliocentric_position(planet_elements(planet, d)));
+            const GeocentricPosition geo = geocentric_position(h, sun);
+            const PlanetAppearance a =
+                planet_appearance(planet, d, sun.r, h.r, geo.R, geo.los, geo.las);
+            EXPECT_EQ(geo.ra, g.rows[p][0]) << g.year << " planet " << p;
+            EXPECT_EQ(geo.dec, g.rows[p][1]) << g.year << " planet " << p;
+            EXPECT_EQ(a.magnitude, g.rows[p][2]) << g.year << " planet " << p;
+        }
+        const MoonPosition m = moon_position(d, sun);
+        EXPECT_EQ(m.ra, g.rows[8][0]) << g.year;
+        EXPECT_EQ(m.dec, g.rows[8][1]) << g.year;
+        EXPECT_EQ(m.km, g.rows[8][2]) << g.year;
+    }
+}
+
 }  // namespace
