@@ -1,0 +1,14 @@
+// The lit part of the Moon's disc, from the Sun and the Moon of one day number.
+#pragma once
+
+#include "astro/moon.h"
+#include "astro/sun.h"
+
+namespace moon {
+
+// Illuminated part of the Moon's disc in percent, [0, 100]: about 0 at new
+// Moon, 100 at full Moon. The elongation's arc cosine takes its argument held
+// to [-1, 1], so the Moon exactly opposite the Sun still gives 100.
+double moon_illumination(const astro::SunPosition& sun, const astro::MoonPosition& moon);
+
+}  // namespace moon
