@@ -1,0 +1,302 @@
+// The real downloaders run headless in a fresh working directory, their
+// hosts routed to a loopback HTTP server: what they fetch, the files they
+// leave, and the transcript of windows, downloads and shell calls.
+#include <dirent.h>
+#include <cstdlib>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "loopback_server.h"
+#include "support/headless_run.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+const char* const satellite_host = "www.heavens-above.com";
+const char* const solar_host = "soho.nascom.nasa.gov";
+const char* const auroral_host = "www.swpc.noaa.gov";
+const std::string satellite_prefix = "/orbitdisplay.aspx?icon=default&width=1000&height=500&mode=M&satid=";
+
+// A fresh working directory, removed with everything in it at the end.
+class WorkDir {
+public:
+    WorkDir() {
+        char name[] = "/tmp/downloaders-test-XXXXXX";
+        path_ = mkdtemp(name) ? name : "";
+    }
+    ~WorkDir() {
+        for (const std::string& f : files()) std::remove((path_ + "/" + f).c_str());
+        rmdir(path_.c_str());
+    }
+    const std::string& path() const { return path_; }
+
+    // Every file in it, hidden ones included.
+    std::set<std::string> files() const {
+        std::set<std::string> names;
+        if (DIR* d = opendir(path_.c_str())) {
+            while (dirent* e = readdir(d))
+                if (std::string(e->d_name) != "." && std::string(e->d_name) != "..") names.insert(e->d_name);
+            closedir(d);
+        }
+        return names;
+    }
+    std::string read(const std::string& file) const {
+        std::ifstream in(path_ + "/" + file, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    void write(const std::string& file, const std::string& bytes) const {
+        std::ofstream(path_ + "/" + file, std::ios::binary) << bytes;
+    }
+
+private:
+    std::string path_;
+};
+
+std::string routes_to(const std::string& base_url) {
+    return std::string("route ") + satellite_host + " " + base_url + "\nroute " + solar_host + " " + base_url +
+           "\nroute " + auroral_host + " " + base_url + "\n";
+}
+
+ToolRun run_downloader(const std::string& program, const std::string& base_url, const std::string& script,
+                       const WorkDir& dir) {
+    return run_program("Calculators/" + program, routes_to(base_url) + script, {}, dir.path());
+}
+
+// The transcript of one successful press, inside its progress window.
+Lines fetched(int progress, const std::string& url, const std::string& file) {
+    return {"dialog " + std::to_string(progress) + " \"Downloading...\"",
+            "download \"" + url + "\" \"" + file + "\" ok", "shell open \"" + file + "\"",
+            "end " + std::to_string(progress) + " 0"};
+}
+
+Lines concat(std::initializer_list<Lines> parts) {
+    Lines all;
+    for (const Lines& p : parts) all.insert(all.end(), p.begin(), p.end());
+    return all;
+}
+
+struct Row {
+    const char* program;
+    const char* caption;  // of the main dialog
+    const char* press;    // script lines of the press
+    int progress;         // progress template
+    const char* host;
+    std::string target;   // path and query the server sees
+    const char* file;
+};
+
+const std::vector<Row> rows = {
+    {"Orbiview2", "Satellite viewer", "type 103 25544\nclick 104", 108, satellite_host,
+     satellite_prefix + "25544", "latestsat.bmp"},
+    {"Coronet2", "Latest solar images", "click 102", 106, solar_host, "/data/realtime/hmi_igr/1024/latest.jpg",
+     "latestsunwl.bmp"},
+    {"Coronet2", "Latest solar images", "click 103", 106, solar_host, "/data/realtime/eit_304/1024/latest.jpg",
+     "latestsunuv.bmp"},
+    {"Coronet2", "Latest solar images", "click 104", 106, solar_host, "/data/realtime/c3/1024/latest.jpg",
+     "latestsuncor.bmp"},
+    {"Ovalcast2", "Latest auroral ovals", "click 102", 104, auroral_host, "/pmap/gif/pmapN.gif",
+     "auroranorth.bmp"},
+    {"Ovalcast2", "Latest auroral ovals", "click 103", 104, auroral_host, "/pmap/gif/pmapS.gif",
+     "aurorasouth.bmp"},
+};
+
+std::string https(const char* host, const std::string& target) { return std::string("https://") + host + target; }
+
+TEST(DownloadAndShow, EachRowFetchesItsAddressIntoItsFileAndOpensIt) {
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.program) + " " + row.press);
+        LoopbackServer server;
+        // Bytes that a text-mode or truncating copy would change.
+        std::string image = std::string("GIF89a\0\x01\xff\r\n\x1a", 12) + row.file;
+        server.reply(row.target, {ok(image)});
+        WorkDir dir;
+        ToolRun run = run_downloader(row.program, server.base_url(), std::string(row.press) + "\n", dir);
+        EXPECT_EQ(lines_of(run.out), concat({{"dialog 101 \"" + std::string(row.caption) + "\""},
+                                             fetched(row.progress, https(row.host, row.target), row.file),
+                                             {"end 101 0", "exit 0"}}));
+        EXPECT_EQ(run.exit_code, 0);
+        EXPECT_EQ(server.requests(), Lines{row.target});
+        EXPECT_EQ(dir.files(), std::set<std::string>{row.file});
+        EXPECT_EQ(dir.read(row.file), image);
+    }
+}
+
+TEST(DownloadAndShow, TypedSatelliteNumberIsPercentEncoded) {
+    struct Case {
+        const char* typed;  // script text: \n is a line break, UTF-8 becomes code page 1252
+        const char* sent;
+    };
+    const Case cases[] = {
+        {"25544&x=1 #", "25544%26x%3D1%20%23"},
+        {"", ""},  // not rejected: the address ends in "satid="
+        {"a-b.c_d~e\\nZ\xC2\xB0", "a-b.c_d~e%0AZ%B0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        LoopbackServer server;
+        std::string target = satellite_prefix + c.sent;
+        server.reply(target, {ok("map")});
+        WorkDir dir;
+        ToolRun run = run_downloader("Orbiview2", server.base_url(),
+                                     std::string("type 103 ") + c.typed + "\nclick 104\n", dir);
+        EXPECT_EQ(server.requests(), Lines{target});
+        EXPECT_EQ(lines_of(run.out).at(2), "download \"" + https(satellite_host, target) + "\" \"latestsat.bmp\" ok");
+        EXPECT_EQ(dir.read("latestsat.bmp"), "map");
+    }
+}
+
+TEST(DownloadAndShow, FailureKeepsTheEarlierFileOpensNothingAndSaysWhy) {
+    const std::string north = "/pmap/gif/pmapN.gif";
+    struct Case {
+        const char* name;
+        std::vector<CannedReply> replies;  // to the map's address; none: connection refused
+        const char* reason;
+        bool earlier_file;
+    };
+    const std::vector<Case> cases = {
+        {"not found", {status(404, "<html>Not found</html>")}, "HTTP 404", true},
+        {"not found, no earlier file", {status(404, "<html>Not found</html>")}, "HTTP 404", false},
+        {"server error", {status(503, "busy")}, "HTTP 503", true},
+        {"refused", {}, "no connection to the server", true},
+        {"cut off", {cut_off("GIF89a part", 100000)}, "the transfer was cut off", true},
+        {"six redirects", {redirect(302, "/hop1")}, "too many redirects", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoopbackServer server;
+        server.reply(north, c.replies);
+        for (int k = 1; k <= 5; ++k)
+            server.reply("/hop" + std::to_string(k), {redirect(302, "/hop" + std::to_string(k + 1))});
+        server.reply("/hop6", {ok("too far")});
+        std::string base = c.replies.empty() ? "http://127.0.0.1:" + std::to_string(refused_port())
+                                             : server.base_url();
+        WorkDir dir;
+        if (c.earlier_file) dir.write("auroranorth.bmp", "the last good map");
+        ToolRun run = run_downloader("Ovalcast2", base, "click 102\n", dir);
+        EXPECT_EQ(lines_of(run.out),
+                  (Lines{"dialog 101 \"Latest auroral ovals\"", "dialog 104 \"Downloading...\"",
+                         "download \"" + https(auroral_host, north) + "\" \"auroranorth.bmp\" failed",
+                         "end 104 0", "message \"Error\" \"Download failed: " + std::string(c.reason) + "\" 0",
+                         "end 101 0", "exit 0"}));
+        EXPECT_EQ(run.exit_code, 0);
+        if (c.earlier_file) {
+            EXPECT_EQ(dir.files(), std::set<std::string>{"auroranorth.bmp"});
+            EXPECT_EQ(dir.read("auroranorth.bmp"), "the last good map");
+        } else {
+            EXPECT_EQ(dir.files(), std::set<std::string>{});
+        }
+    }
+}
+
+TEST(DownloadAndShow, FollowsUpToFiveRedirects) {
+    const std::string south = "/pmap/gif/pmapS.gif";
+    LoopbackServer server;
+    server.reply(south, {redirect(301, "/hop1")});
+    for (int k = 1; k <= 4; ++k)
+        server.reply("/hop" + std::to_string(k), {redirect(302, "/hop" + std::to_string(k + 1))});
+    server.reply("/hop5", {ok("southern oval")});
+    WorkDir dir;
+    dir.write("aurorasouth.bmp", "yesterday's map");
+    ToolRun run = run_downloader("Ovalcast2", server.base_url(), "click 103\n", dir);
+    EXPECT_EQ(lines_of(run.out), concat({{"dialog 101 \"Latest auroral ovals\""},
+                                         fetched(104, https(auroral_host, south), "aurorasouth.bmp"),
+                                         {"end 101 0", "exit 0"}}));
+    EXPECT_EQ(server.requests(), (Lines{south, "/hop1", "/hop2", "/hop3", "/hop4", "/hop5"}));
+    EXPECT_EQ(dir.files(), std::set<std::string>{"aurorasouth.bmp"});
+    EXPECT_EQ(dir.read("aurorasouth.bmp"), "southern oval");
+}
+
+TEST(DownloadAndShow, SameRowTwiceOverwritesOneFileAndTwoRowsWriteTwo) {
+    const std::string white = "/data/realtime/hmi_igr/1024/latest.jpg";
+    const std::string uv = "/data/realtime/eit_304/1024/latest.jpg";
+    LoopbackServer server;
+    server.reply(white, {ok("first white-light image, the longer one"), ok("second")});
+    server.reply(uv, {ok("ultraviolet")});
+    WorkDir dir;
+    ToolRun run = run_downloader("Coronet2", server.base_url(), "click 102\nclick 102\nclick 103\n", dir);
+    // Each press shows a progress window of its own.
+    EXPECT_EQ(lines_of(run.out), concat({{"dialog 101 \"Latest solar images\""},
+                                         fetched(106, https(solar_host, white), "latestsunwl.bmp"),
+                                         fetched(106, https(solar_host, white), "latestsunwl.bmp"),
+                                         fetched(106, https(solar_host, uv), "latestsunuv.bmp"),
+                                         {"end 101 0", "exit 0"}}));
+    EXPECT_EQ(dir.files(), (std::set<std::string>{"latestsunwl.bmp", "latestsunuv.bmp"}));
+    EXPECT_EQ(dir.read("latestsunwl.bmp"), "second");
+    EXPECT_EQ(dir.read("latestsunuv.bmp"), "ultraviolet");
+}
+
+TEST(DownloaderCommands, KeysTypingAndOtherCommandsStartNothing) {
+    struct Case {
+        const char* program;
+        const char* caption;
+        const char* script;  // ends with a text line that shows the dialog is still open
+        const char* still_open;
+    };
+    const Case cases[] = {
+        {"Orbiview2", "Satellite viewer",
+         "type 103 25544\nfocus 103\nkey Enter\nkey Esc\ncommand 103\ncommand 106\ntext 103", "text 103 25544"},
+        {"Coronet2", "Latest solar images", "key Esc\ncommand 1\ncommand 2\ncommand 101\ntext 105",
+         "text 105 &Exit downloader"},
+        {"Ovalcast2", "Latest auroral ovals", "key Esc\ncommand 104\ncommand 105\ncommand 1\ntext 10",
+         "text 10 &Exit downloader"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.program);
+        LoopbackServer server;
+        WorkDir dir;
+        ToolRun run = run_downloader(c.program, server.base_url(), std::string(c.script) + "\n", dir);
+        EXPECT_EQ(lines_of(run.out),
+                  (Lines{"dialog 101 \"" + std::string(c.caption) + "\"", c.still_open, "end 101 0", "exit 0"}));
+        EXPECT_TRUE(server.requests().empty());
+        EXPECT_TRUE(dir.files().empty());
+    }
+}
+
+TEST(DownloaderCommands, ExitButtonsAndTheCloseBoxEndTheProgram) {
+    struct Case {
+        const char* program;
+        const char* caption;
+        const char* end;
+    };
+    const Case cases[] = {
+        {"Orbiview2", "Satellite viewer", "click 102"},
+        {"Coronet2", "Latest solar images", "click 105"},
+        {"Ovalcast2", "Latest auroral ovals", "click 10"},
+        {"Ovalcast2", "Latest auroral ovals", "close"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.program) + " " + c.end);
+        WorkDir dir;
+        // Nothing after the end runs: the dump would print the controls.
+        ToolRun run = run_program(std::string("Calculators/") + c.program, std::string(c.end) + "\ndump\n", {},
+                                  dir.path());
+        EXPECT_EQ(lines_of(run.out), (Lines{"dialog 101 \"" + std::string(c.caption) + "\"", "end 101 0", "exit 0"}));
+        EXPECT_EQ(run.exit_code, 0);
+    }
+}
+
+TEST(DownloaderCommands, HelpOpensOverTheSatelliteViewerAndEnds) {
+    const char* endings[] = {"click 107", "key Alt+O", "close", "key Esc\nclick 107"};
+    for (const char* ending : endings) {
+        SCOPED_TRACE(ending);
+        WorkDir dir;
+        // While help is open the main dialog takes no input: "text 103" finds no such control.
+        ToolRun run = run_program("Calculators/Orbiview2",
+                                  std::string("click 105\ntext 103\n") + ending + "\ntext 103\nclick 102\n", {},
+                                  dir.path());
+        Lines got = lines_of(run.out);
+        EXPECT_EQ(got, (Lines{"dialog 101 \"Satellite viewer\"", "dialog 106 \"Help\"",
+                              "error 2: no control 103 in dialog 106", "end 106 0", "text 103 ", "end 101 0",
+                              "exit 0"}));
+    }
+}
+
+}  // namespace
