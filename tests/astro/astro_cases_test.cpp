@@ -26,6 +26,24 @@ std::vector<double> sample_days() {
     return days;
 }
 
+// The planet tool's chain for one day number: Sun, elements, Kepler,
+// perturbations, geocentric position and appearance.
+struct Chain {
+    SunPosition sun;
+    HeliocentricPosition h;
+    GeocentricPosition g;
+    PlanetAppearance a;
+};
+
+Chain planet_chain(PlanetId planet, double d) {
+    Chain c;
+    c.sun = sun_position(d);
+    c.h = perturb(planet, d, heliocentric_position(planet_elements(planet, d)));
+    c.g = geocentric_position(c.h, c.sun);
+    c.a = planet_appearance(planet, d, c.sun.r, c.h.r, c.g.R, c.g.los, c.g.las);
+    return c;
+}
+
 struct DayCase {
     const char* name;
     std::int32_t year, month, day;
@@ -236,17 +254,13 @@ TEST(Perturb, TermsStayWithinTheirCoefficientSums) {
 
 TEST(Geocentric, RangesOfRightAscensionAndDeclination) {
     for (double d : sample_days()) {
-        const SunPosition sun = sun_position(d);
         for (int p = 1; p <= 7; ++p) {
-            const PlanetId planet = static_cast<PlanetId>(p);
-            const HeliocentricPosition h =
-                perturb(planet, d, heliocentric_position(planet_elements(planet, d)));
-            const GeocentricPosition g = geocentric_position(h, sun);
-            EXPECT_GE(g.ra, 0) << p;
-            EXPECT_LT(g.ra, 24) << p;
-            EXPECT_LE(std::fabs(g.dec), 90) << p;
+            const Chain c = planet_chain(static_cast<PlanetId>(p), d);
+            EXPECT_GE(c.g.ra, 0) << p;
+            EXPECT_LT(c.g.ra, 24) << p;
+            EXPECT_LE(std::fabs(c.g.dec), 90) << p;
             // The Earth lies within one AU of the Sun's side of the orbit.
-            EXPECT_NEAR(g.R, h.r, sun.r + 1e-9) << p;
+            EXPECT_NEAR(c.g.R, c.h.r, c.sun.r + 1e-9) << p;
         }
     }
 }
@@ -282,21 +296,9 @@ TEST(Sexagesimal, Cases) {
     EXPECT_TRUE(std::isnan(n.units) && std::isnan(n.minutes) && std::isnan(n.seconds));
 }
 
-// The full planet chain for one date and time.
-PlanetAppearance appearance_at(PlanetId planet, double d) {
-    const SunPosition sun = sun_position(d);
-    const HeliocentricPosition h =
-        perturb(planet, d, heliocentric_position(planet_elements(planet, d)));
-    const GeocentricPosition g = geocentric_position(h, sun);
-    return planet_appearance(planet, d, sun.r, h.r, g.R, g.los, g.las);
-}
-
 double saturn_ring_at(double d) {
-    const SunPosition sun = sun_position(d);
-    const HeliocentricPosition h = perturb(
-        PlanetId::Saturn, d, heliocentric_position(planet_elements(PlanetId::Saturn, d)));
-    const GeocentricPosition g = geocentric_position(h, sun);
-    return saturn_ring_term(d, g.los, g.las);
+    const Chain c = planet_chain(PlanetId::Saturn, d);
+    return saturn_ring_term(d, c.g.los, c.g.las);
 }
 
 TEST(Appearance, SaturnsRingsAtTheirWidest) {
@@ -311,11 +313,11 @@ TEST(Appearance, SaturnsRingsAtTheirWidest) {
 }
 
 TEST(Appearance, OppositionAndInferiorConjunction) {
-    const PlanetAppearance saturn = appearance_at(PlanetId::Saturn, day_number(2003, 12, 31, 0, 0, 0));
+    const PlanetAppearance saturn = planet_chain(PlanetId::Saturn, day_number(2003, 12, 31, 0, 0, 0)).a;
     EXPECT_GT(saturn.elongation, 178.5);  // 180 less Saturn's latitude
     EXPECT_GT(saturn.illuminated, 99.99);
     // The transit of Venus, 2004-06-08 08:20 UT.
-    const PlanetAppearance venus = appearance_at(PlanetId::Venus, day_number(2004, 6, 8, 8, 20, 0));
+    const PlanetAppearance venus = planet_chain(PlanetId::Venus, day_number(2004, 6, 8, 8, 20, 0)).a;
     EXPECT_LT(venus.elongation, 0.5);
     EXPECT_LT(venus.illuminated, 0.01);
     EXPECT_GT(venus.diameter, 55);
@@ -334,13 +336,10 @@ TEST(Appearance, BodiesInLineGiveNoNaN) {
 
 TEST(NonFinite, ChainsEndWithNaN) {
     for (double d : {nan_value, inf_value}) {
-        const SunPosition sun = sun_position(d);
-        const HeliocentricPosition h = perturb(
-            PlanetId::Saturn, d, heliocentric_position(planet_elements(PlanetId::Saturn, d)));
-        const GeocentricPosition g = geocentric_position(h, sun);
-        EXPECT_TRUE(std::isnan(g.ra) && std::isnan(g.dec)) << d;
-        EXPECT_TRUE(std::isnan(appearance_at(PlanetId::Saturn, d).magnitude)) << d;
-        const MoonPosition m = moon_position(d, sun);
+        const Chain c = planet_chain(PlanetId::Saturn, d);
+        EXPECT_TRUE(std::isnan(c.g.ra) && std::isnan(c.g.dec)) << d;
+        EXPECT_TRUE(std::isnan(c.a.magnitude)) << d;
+        const MoonPosition m = moon_position(d, c.sun);
         EXPECT_TRUE(std::isnan(m.ra) && std::isnan(m.dec) && std::isnan(m.km)) << d;
     }
 }
@@ -439,15 +438,10 @@ TEST(Chain, ReproducesAnIndependentEvaluationToTheBit) {
         EXPECT_EQ(sun.dec, g.rows[0][1]) << g.year;
         EXPECT_EQ(sun.r, g.rows[0][2]) << g.year;
         for (int p = 1; p <= 7; ++p) {
-            const PlanetId planet = static_cast<PlanetId>(p);
-            const HeliocentricPosition h =
-                perturb(planet, d, heliocentric_position(planet_elements(planet, d)));
-            const GeocentricPosition geo = geocentric_position(h, sun);
-            const PlanetAppearance a =
-                planet_appearance(planet, d, sun.r, h.r, geo.R, geo.los, geo.las);
-            EXPECT_EQ(geo.ra, g.rows[p][0]) << g.year << " planet " << p;
-            EXPECT_EQ(geo.dec, g.rows[p][1]) << g.year << " planet " << p;
-            EXPECT_EQ(a.magnitude, g.rows[p][2]) << g.year << " planet " << p;
+            const Chain c = planet_chain(static_cast<PlanetId>(p), d);
+            EXPECT_EQ(c.g.ra, g.rows[p][0]) << g.year << " planet " << p;
+            EXPECT_EQ(c.g.dec, g.rows[p][1]) << g.year << " planet " << p;
+            EXPECT_EQ(c.a.magnitude, g.rows[p][2]) << g.year << " planet " << p;
         }
         const MoonPosition m = moon_position(d, sun);
         EXPECT_EQ(m.ra, g.rows[8][0]) << g.year;
