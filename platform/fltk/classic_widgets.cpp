@@ -1,0 +1,273 @@
+#include "platform/fltk/classic_widgets.h"
+
+#include <FL/Fl.H>
+#include <FL/fl_draw.H>
+#include <FL/fl_utf8.h>
+
+#include <cctype>
+
+#include "platform/core/ansi_text.h"
+#include "platform/core/dialog_manager.h"
+#include "platform/fltk/dialog_font.h"
+
+namespace platform {
+namespace desktop {
+namespace {
+
+// The classic system colours.
+Fl_Color face() { return fl_rgb_color(192, 192, 192); }
+Fl_Color shadow() { return fl_rgb_color(128, 128, 128); }
+Fl_Color highlight() { return fl_rgb_color(255, 255, 255); }
+Fl_Color selection() { return fl_rgb_color(0, 0, 128); }
+
+// The two-pixel sunken frame of edit fields, filled with `fill`.
+void sunken_box(int x, int y, int w, int h, Fl_Color fill) {
+    fl_color(fill);
+    fl_rectf(x + 2, y + 2, w - 4, h - 4);
+    fl_color(shadow());
+    fl_xyline(x, y, x + w - 2);
+    fl_yxline(x, y, y + h - 2);
+    fl_color(highlight());
+    fl_xyline(x, y + h - 1, x + w - 1);
+    fl_yxline(x + w - 1, y, y + h - 1);
+    fl_color(FL_BLACK);
+    fl_xyline(x + 1, y + 1, x + w - 3);
+    fl_yxline(x + 1, y + 1, y + h - 3);
+    fl_color(face());
+    fl_xyline(x + 1, y + h - 2, x + w - 2);
+    fl_yxline(x + w - 2, y + 1, y + h - 2);
+}
+constexpr Fl_Boxtype sunken_boxtype = FL_FREE_BOXTYPE;
+
+bool input_blocked(HWND control) { return !control->enabled || !control->parent->enabled; }
+
+// Mouse events that a disabled dialog ignores.
+bool is_mouse_event(int event) {
+    return event == FL_PUSH || event == FL_RELEASE || event == FL_DRAG || event == FL_MOUSEWHEEL;
+}
+
+Fl_Widget* widget_of(HWND w) { return w ? static_cast<Fl_Widget*>(w->backend_data) : nullptr; }
+
+}  // namespace
+
+void set_classic_look() {
+    Fl::background(192, 192, 192);
+    Fl::background2(255, 255, 255);
+    Fl::foreground(0, 0, 0);
+    Fl::set_boxtype(sunken_boxtype, sunken_box, 2, 2, 4, 4);
+}
+
+bool is_dialog_key(bool focus_is_button) {
+    int k = Fl::event_key();
+    bool alt = Fl::event_state(FL_ALT), other = Fl::event_state(FL_CTRL | FL_META);
+    if (alt && k == FL_F + 4) return true;
+    if (alt && !other) return k < 128 && std::isalnum(k);
+    if (alt || other) return false;
+    return k == FL_Enter || k == FL_KP_Enter || k == FL_Escape || k == FL_Tab || (k == ' ' && focus_is_button);
+}
+
+bool dialog_key(HWND dialog, bool focus_is_button) {
+    if (!is_dialog_key(focus_is_button)) return false;
+    int k = Fl::event_key();
+    if (Fl::event_state(FL_ALT)) {
+        if (k == FL_F + 4)
+            close_request(dialog);
+        else
+            key(dialog, Key::alt_letter, char(k));
+    } else if (k == FL_Enter || k == FL_KP_Enter) {
+        key(dialog, Key::enter);
+    } else if (k == FL_Escape) {
+        key(dialog, Key::escape);
+    } else if (k == FL_Tab) {
+        key(dialog, Fl::event_state(FL_SHIFT) ? Key::shift_tab : Key::tab);
+    } else {
+        key(dialog, Key::space);
+    }
+    return true;
+}
+
+void draw_push_button(int x, int y, int w, int h, const std::string& caption, bool heavy, bool pressed,
+                      bool focused, bool active) {
+    fl_push_clip(x, y, w, h);
+    fl_color(face());
+    fl_rectf(x, y, w, h);
+    if (heavy || pressed) {
+        fl_color(FL_BLACK);
+        fl_rect(x, y, w, h);
+        x += 1, y += 1, w -= 2, h -= 2;
+    }
+    if (pressed) {
+        fl_color(shadow());
+        fl_rect(x, y, w, h);
+    } else {
+        fl_color(highlight());
+        fl_xyline(x, y, x + w - 2);
+        fl_yxline(x, y, y + h - 2);
+        fl_color(FL_BLACK);
+        fl_xyline(x, y + h - 1, x + w - 1);
+        fl_yxline(x + w - 1, y, y + h - 1);
+        fl_color(shadow());
+        fl_xyline(x + 1, y + h - 2, x + w - 2);
+        fl_yxline(x + w - 2, y + 1, y + h - 2);
+    }
+
+    use_dialog_font();
+    int underline = -1;
+    std::string text = strip_mnemonic(caption, &underline);
+    int shift = pressed ? 1 : 0;
+    int tx = x + (w - int(fl_width(text.c_str()))) / 2 + shift;
+    int baseline = y + (h - fl_height()) / 2 + fl_height() - fl_descent() + shift;
+    auto put = [&](int dx) {
+        fl_draw(text.c_str(), tx + dx, baseline + dx);
+        if (underline >= 0) {
+            int ux = tx + dx + int(fl_width(text.c_str(), underline));
+            int uw = int(fl_width(text.c_str() + underline, fl_utf8len1(text[size_t(underline)])));
+            fl_xyline(ux, baseline + dx + 1, ux + uw - 1);
+        }
+    };
+    if (active) {
+        fl_color(FL_BLACK);
+        put(0);
+    } else {
+        // Disabled captions are embossed: a white copy under a grey one.
+        fl_color(highlight());
+        put(1);
+        fl_color(shadow());
+        put(0);
+    }
+    if (focused) {
+        fl_color(FL_BLACK);
+        fl_line_style(FL_DOT);
+        fl_rect(x + 3, y + 3, w - 6, h - 6);
+        fl_line_style(0);
+    }
+    fl_pop_clip();
+}
+
+DialogWindow::DialogWindow(HWND dialog, int w, int h) : Fl_Double_Window(w, h), dialog_(dialog) {
+    caption_ = ansi_to_utf8(dialog->text);
+    copy_label(caption_.c_str());
+}
+
+int DialogWindow::handle(int event) {
+    switch (event) {
+        case FL_KEYBOARD:
+        case FL_SHORTCUT: {
+            // Keys never reach FLTK's own navigation: the dialog manager
+            // decides what Tab, Enter, Esc and the mnemonics do.
+            if (!dialog_->enabled) return 1;
+            return dialog_key(dialog_, dialog_->focus && is_push_button(dialog_->focus)) ? 1 : 0;
+        }
+        case FL_FOCUS:
+            // The window got the keyboard: the dialog's focus control has it.
+            if (Fl_Widget* f = widget_of(dialog_->focus)) Fl::focus(f);
+            return 1;
+        case FL_UNFOCUS:
+            return 1;
+        default:
+            if (is_mouse_event(event) && !dialog_->enabled) return 1;
+            return Fl_Double_Window::handle(event);
+    }
+}
+
+PushButton::PushButton(HWND control, int x, int y, int w, int h) : Fl_Button(x, y, w, h), control_(control) {
+    callback([](Fl_Widget*, void* c) { platform::click(static_cast<HWND>(c)); }, control);
+}
+
+int PushButton::handle(int event) {
+    switch (event) {
+        case FL_KEYBOARD:
+        case FL_KEYUP:
+        case FL_SHORTCUT:
+            return 0;
+        case FL_FOCUS:
+            set_focus(control_);
+            return 1;
+        case FL_UNFOCUS:
+            redraw();
+            return 1;
+        default:
+            if (is_mouse_event(event) && input_blocked(control_)) return 1;
+            return Fl_Button::handle(event);
+    }
+}
+
+void PushButton::draw() {
+    HWND focus = control_->parent->focus;
+    // The heavy frame marks the button Enter presses: the focused push
+    // button, else the dialog's default button.
+    bool heavy = focus && is_push_button(focus) ? focus == control_
+                                                : (control_->style & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
+    draw_push_button(x(), y(), w(), h(), ansi_to_utf8(control_->text), heavy, value() != 0,
+                     focus == control_ && Fl::focus() == this, active_r() != 0);
+}
+
+EditField::EditField(HWND control, int x, int y, int w, int h) : Fl_Input(x, y, w, h), control_(control) {
+    box(sunken_boxtype);
+    color(FL_WHITE);
+    selection_color(selection());
+    textfont(Fl_Font(dialog_font()));
+    textsize(dialog_font_pixels);
+    when(FL_WHEN_CHANGED);
+    callback([](Fl_Widget* w, void* c) {
+        platform::type_text(static_cast<HWND>(c), utf8_to_ansi(static_cast<Fl_Input*>(w)->value()));
+    }, control);
+    show_text();
+}
+
+int EditField::handle(int event) {
+    switch (event) {
+        case FL_KEYBOARD:
+        case FL_SHORTCUT:
+            if (input_blocked(control_)) return 1;
+            if (is_dialog_key(false)) return 0;  // the dialog's keys, not the field's
+            return Fl_Input::handle(event);
+        case FL_FOCUS: {
+            int taken = Fl_Input::handle(event);
+            if (taken) set_focus(control_);
+            return taken;
+        }
+        default:
+            if (is_mouse_event(event) && input_blocked(control_)) return 1;
+            return Fl_Input::handle(event);
+    }
+}
+
+void EditField::show_text() {
+    std::string text = ansi_to_utf8(control_->text);
+    if (text == value()) return;
+    value(text.c_str());
+    position(0, 0);
+}
+
+StaticText::StaticText(HWND control, int x, int y, int w, int h) : Fl_Widget(x, y, w, h), control_(control) {}
+
+void StaticText::draw() {
+    use_dialog_font();
+    fl_color(active_r() ? FL_BLACK : shadow());
+    std::string text = strip_mnemonic(ansi_to_utf8(control_->text));
+    fl_draw(text.c_str(), x(), y(), w(), h(),
+            Fl_Align(FL_ALIGN_LEFT | FL_ALIGN_TOP | FL_ALIGN_WRAP | FL_ALIGN_INSIDE | FL_ALIGN_CLIP), nullptr, 0);
+}
+
+GroupBox::GroupBox(HWND control, int x, int y, int w, int h) : Fl_Widget(x, y, w, h), control_(control) {}
+
+void GroupBox::draw() {
+    use_dialog_font();
+    // The etched frame runs through the middle of the caption line.
+    int top = y() + fl_height() / 2, height = h() - (top - y());
+    fl_color(shadow());
+    fl_rect(x(), top, w() - 1, height - 1);
+    fl_color(highlight());
+    fl_rect(x() + 1, top + 1, w() - 1, height - 1);
+    std::string text = strip_mnemonic(ansi_to_utf8(control_->text));
+    if (text.empty()) return;
+    int left = x() + group_caption_indent;
+    fl_color(face());
+    fl_rectf(left - group_caption_gap, y(), int(fl_width(text.c_str())) + 2 * group_caption_gap, fl_height());
+    fl_color(active_r() ? FL_BLACK : shadow());
+    fl_draw(text.c_str(), left, y() + fl_height() - fl_descent());
+}
+
+}  // namespace desktop
+}  // namespace platform

@@ -1,0 +1,84 @@
+// The widgets of the desktop backend, drawn in the classic grey look. They
+// keep no state of their own beyond what FLTK needs: texts, focus and the
+// enabled state live in the dialog manager's records, and input goes back
+// to the dialog manager so keys mean what they mean headless.
+#pragma once
+
+#include <FL/Fl_Button.H>
+#include <FL/Fl_Double_Window.H>
+#include <FL/Fl_Input.H>
+#include <FL/Fl_Widget.H>
+
+#include <string>
+
+#include "platform/core/window.h"
+
+namespace platform {
+namespace desktop {
+
+// Registers the classic colours and the sunken edit frame with FLTK.
+void set_classic_look();
+
+// Handles a key for `dialog` the way the dialog manager translates it
+// (Enter, Esc, Tab, Shift+Tab, Space on a button, Alt+letter, Alt+F4);
+// false for keys that belong to the focused control.
+bool dialog_key(HWND dialog, bool focus_is_button);
+bool is_dialog_key(bool focus_is_button);
+
+// Draws a push button face with its caption (UTF-8, mnemonic marked).
+void draw_push_button(int x, int y, int w, int h, const std::string& caption, bool heavy, bool pressed,
+                      bool focused, bool active);
+
+class DialogWindow : public Fl_Double_Window {
+public:
+    DialogWindow(HWND dialog, int w, int h);
+    int handle(int event) override;
+    HWND dialog() const { return dialog_; }
+
+private:
+    HWND dialog_;
+    std::string caption_;
+};
+
+class PushButton : public Fl_Button {
+public:
+    PushButton(HWND control, int x, int y, int w, int h);
+    int handle(int event) override;
+    void draw() override;
+
+private:
+    HWND control_;
+};
+
+class EditField : public Fl_Input {
+public:
+    EditField(HWND control, int x, int y, int w, int h);
+    int handle(int event) override;
+    // Shows the control's text unless the field already shows it.
+    void show_text();
+
+private:
+    HWND control_;
+};
+
+// Static text (left-aligned, wrapped at words) and group boxes.
+class StaticText : public Fl_Widget {
+public:
+    StaticText(HWND control, int x, int y, int w, int h);
+    void draw() override;
+
+private:
+    HWND control_;
+};
+
+class GroupBox : public Fl_Widget {
+public:
+    GroupBox(HWND control, int x, int y, int w, int h);
+    void draw() override;
+
+private:
+    HWND control_;
+};
+
+}  // namespace desktop
+}  // namespace platform

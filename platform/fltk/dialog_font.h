@@ -1,0 +1,57 @@
+// The dialog font of the desktop backend and the dialog units derived from
+// it: templates ask for the 8-point sans font, which is drawn with a
+// metric-compatible font, and sizes follow from that font's base units.
+#pragma once
+
+#include <string>
+
+namespace platform {
+namespace desktop {
+
+// 8 points at 96 pixels per inch, the size the templates were laid out for.
+constexpr int dialog_font_pixels = 11;
+// Fontconfig family of the dialog font (metric-compatible with the classic
+// sans faces); the leading blank tells FLTK "regular style".
+constexpr const char* dialog_font_family = " Liberation Sans";
+
+// Pixels a control's caption keeps clear of a push button's edges: the
+// 3-D frame (2) and the focus rectangle (1).
+constexpr int button_text_margin = 3;
+// Pixels from a group box's left edge to its caption, and the blank either
+// side of the caption where the frame is broken.
+constexpr int group_caption_indent = 8;
+constexpr int group_caption_gap = 2;
+
+struct BaseUnits {
+    int x = 0;  // average width of A-Z a-z, pixels
+    int y = 0;  // font height, pixels
+};
+
+// Registers the dialog font with FLTK; needs an open display.
+void load_dialog_font();
+// The FLTK font index of the dialog font and a call that selects it.
+int dialog_font();
+void use_dialog_font();
+
+// Base units of the dialog font, measured once: x = (width of the 52
+// letters / 26 + 1) / 2, y = ascent + descent, as the classic manager does.
+BaseUnits base_units();
+
+// Dialog units to pixels: x * base.x / 4 and y * base.y / 8, rounded half
+// away from zero.
+int du_to_px_x(int du);
+int du_to_px_y(int du);
+
+// A caption without its mnemonic markers ("&&" shows "&", "&x" shows "x");
+// `underline` gets the byte offset of the marked character, or -1.
+std::string strip_mnemonic(const std::string& utf8, int* underline = nullptr);
+
+// Whether a caption (UTF-8, mnemonic markers included) shows whole in a
+// control's rectangle of w x h pixels, laid out as the widgets draw it:
+// static text wraps at words within the rectangle; a push button shows one
+// centred line inside its margins; a group box one line on its top edge.
+enum class CaptionKind { static_text, push_button, group_box };
+bool caption_fits(CaptionKind kind, const std::string& utf8, int w, int h);
+
+}  // namespace desktop
+}  // namespace platform

@@ -1,0 +1,240 @@
+// The desktop backend: every dialog of the dialog manager as a real FLTK
+// window on X11, in the classic grey look, sized in dialog units of the
+// dialog font. Input goes back through the dialog manager, so keys and
+// clicks mean exactly what they mean headless.
+#include <FL/Fl.H>
+#include <FL/x.H>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "platform/core/ansi_text.h"
+#include "platform/core/backend.h"
+#include "platform/core/dialog_manager.h"
+#include "platform/core/shell_launch.h"
+#include "platform/core/transcript.h"
+#include "platform/fltk/classic_widgets.h"
+#include "platform/fltk/dialog_font.h"
+#include "platform/fltk/message_box.h"
+#include "platform/fltk/x11_windows.h"
+
+namespace platform {
+namespace desktop {
+namespace {
+
+DialogWindow* window_of(HWND dialog) {
+    return dialog ? static_cast<DialogWindow*>(dialog->backend_data) : nullptr;
+}
+Fl_Widget* widget_of(HWND control) {
+    return control ? static_cast<Fl_Widget*>(control->backend_data) : nullptr;
+}
+
+Fl_Widget* make_control(HWND c) {
+    int x = du_to_px_x(c->x), y = du_to_px_y(c->y), w = du_to_px_x(c->width), h = du_to_px_y(c->height);
+    if (is_edit(c)) return new EditField(c, x, y, w, h);
+    if (is_push_button(c)) return new PushButton(c, x, y, w, h);
+    if (is_group_box(c)) return new GroupBox(c, x, y, w, h);
+    // Static texts, and any class the suite does not draw, show their text.
+    return new StaticText(c, x, y, w, h);
+}
+
+// Where a dialog goes on the screen: centred with DS_CENTER, else its
+// template position from the owner's client area, or from the screen's
+// corner when it has no owner (or asks for DS_ABSALIGN).
+void place(HWND dialog, DialogWindow* window) {
+    int x, y;
+    if (dialog->style & DS_CENTER) {
+        int sx, sy, sw, sh;
+        Fl::screen_work_area(sx, sy, sw, sh);
+        x = sx + (sw - window->w()) / 2;
+        y = sy + (sh - window->h()) / 2;
+    } else {
+        x = du_to_px_x(dialog->x);
+        y = du_to_px_y(dialog->y);
+        DialogWindow* owner = window_of(dialog->owner);
+        if (owner && !(dialog->style & DS_ABSALIGN)) {
+            x += owner->x();
+            y += owner->y();
+        }
+    }
+    window->position(x, y);
+}
+
+class FltkBackend : public Backend {
+public:
+    const char* name() const override { return "fltk"; }
+
+    void created(HWND dialog) override {
+        // X refuses windows without area; the progress window's zero
+        // height becomes one row under its caption.
+        int w = std::max(1, du_to_px_x(dialog->width)), h = std::max(1, du_to_px_y(dialog->height));
+        auto* window = new DialogWindow(dialog, w, h);
+        for (auto& c : dialog->controls) {
+            Fl_Widget* widget = make_control(c.get());
+            c->backend_data = widget;
+            if (!c->visible) widget->hide();
+            if (!c->enabled) widget->deactivate();
+        }
+        window->end();
+        window->size_range(w, h, w, h);  // dialog frames never resize
+        window->callback([](Fl_Widget*, void* d) { close_request(static_cast<HWND>(d)); }, dialog);
+        dialog->backend_data = window;
+    }
+
+    void shown(HWND dialog) override {
+        DialogWindow* window = window_of(dialog);
+        if (!window) return;
+        place(dialog, window);
+        window->show();
+        DialogWindow* owner = window_of(dialog->owner);
+        set_frame_hints(fl_xid(window), dialog->style, dialog->ex_style, owner ? fl_xid(owner) : 0);
+        if (dialog->enabled) take_keyboard(dialog);
+        // Show it now: the program may block (a download) before it next
+        // waits for events.
+        Fl::flush();
+    }
+
+    void hidden(HWND dialog) override {
+        if (DialogWindow* window = window_of(dialog)) window->hide();
+    }
+
+    void destroyed(HWND dialog) override {
+        DialogWindow* window = window_of(dialog);
+        if (!window) return;
+        window->hide();
+        for (auto& c : dialog->controls) c->backend_data = nullptr;
+        dialog->backend_data = nullptr;
+        Fl::delete_widget(window);  // later: we may be inside its handler
+    }
+
+    void text_changed(HWND w) override {
+        if (w->kind == WindowKind::dialog) {
+            if (DialogWindow* window = window_of(w)) window->copy_label(ansi_to_utf8(w->text).c_str());
+            return;
+        }
+        Fl_Widget* widget = widget_of(w);
+        if (!widget) return;
+        if (is_edit(w)) static_cast<EditField*>(widget)->show_text();
+        widget->redraw();
+    }
+
+    void enabled_changed(HWND w) override {
+        if (w->kind == WindowKind::dialog) {
+            // A dialog enabled again (its modal child ended) takes the
+            // keyboard back.
+            if (w->enabled && w->visible) take_keyboard(w);
+            return;
+        }
+        if (Fl_Widget* widget = widget_of(w)) {
+            if (w->enabled)
+                widget->activate();
+            else
+                widget->deactivate();
+        }
+    }
+
+    void focus_changed(HWND dialog) override {
+        DialogWindow* window = window_of(dialog);
+        if (!window) return;
+        if (dialog->visible && dialog->enabled) take_keyboard(dialog);
+        // The heavy frame follows the focus among push buttons.
+        for (auto& c : dialog->controls)
+            if (is_push_button(c.get()) && widget_of(c.get())) widget_of(c.get())->redraw();
+    }
+
+    void run_modal(HWND dialog) override {
+        while (!dialog->ended) {
+            dispatch_posted();
+            if (dialog->ended) break;
+            Fl::wait();
+        }
+    }
+
+    int message_box(HWND owner, const std::string& text, const std::string& caption, UINT) override {
+        DialogWindow* window = window_of(owner);
+        run_message_box(ansi_to_utf8(caption), ansi_to_utf8(text), window, window ? fl_xid(window) : 0);
+        return IDOK;
+    }
+
+    HWND find_window(const std::string& title) override {
+        std::vector<unsigned long> own;
+        for (Fl_Window* w = Fl::first_window(); w; w = Fl::next_window(w)) own.push_back(fl_xid(w));
+        std::string found;
+        unsigned long xid = find_top_level(title, own, found);
+        if (!xid) return nullptr;
+        for (auto& f : foreign_)
+            if (f->foreign_id == xid) {
+                f->text = found;
+                return f.get();
+            }
+        auto f = std::make_unique<HWND__>();
+        f->kind = WindowKind::foreign;
+        f->foreign_id = xid;
+        f->text = found;
+        foreign_.push_back(std::move(f));
+        return foreign_.back().get();
+    }
+
+    bool is_foreign(HWND window) const override {
+        for (auto& f : foreign_)
+            if (f.get() == window) return true;
+        return false;
+    }
+
+    bool post_to_foreign(HWND window, UINT message) override {
+        return message == WM_CLOSE && send_delete_request(window->foreign_id);
+    }
+
+    INT_PTR shell_execute(const std::string&, const std::string& file) override { return shell_open(file); }
+
+private:
+    // Gives FLTK's keyboard focus to the dialog's focus control, so keys
+    // typed into the window reach it.
+    void take_keyboard(HWND dialog) {
+        Fl_Widget* widget = widget_of(dialog->focus);
+        if (!widget || Fl::focus() == widget) return;
+        Fl::focus(widget);
+        // A field reached by the keyboard shows its whole text selected.
+        if (is_edit(dialog->focus)) {
+            auto* edit = static_cast<EditField*>(widget);
+            edit->position(edit->size(), 0);
+        }
+        widget->redraw();
+    }
+
+    std::vector<std::unique_ptr<HWND__>> foreign_;  // found windows of other programs
+};
+
+// ORRERIX_TRACE=<file>: the transcript with the texts set into controls,
+// one line at a time, for tests and for users who report a fault.
+void open_trace() {
+    const char* path = std::getenv("ORRERIX_TRACE");
+    if (!path || !*path) return;
+    std::FILE* f = std::fopen(path, "w");
+    if (!f) return;
+    std::setvbuf(f, nullptr, _IOLBF, 0);
+    set_transcript(f, true);
+}
+
+}  // namespace
+}  // namespace desktop
+
+Backend* make_desktop_backend(std::string& reason) {
+    const char* name = std::getenv("DISPLAY");
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) {
+        reason = (name && *name) ? "cannot open the X display \"" + std::string(name) + "\""
+                                 : std::string("no X display (DISPLAY is not set)");
+        reason += "; ORRERIX_PLATFORM=headless runs without windows";
+        return nullptr;
+    }
+    fl_open_display(display);
+    desktop::set_classic_look();
+    desktop::load_dialog_font();
+    desktop::open_trace();
+    static desktop::FltkBackend fltk;
+    return &fltk;
+}
+
+}  // namespace platform

@@ -1,0 +1,121 @@
+#include "platform/fltk/x11_windows.h"
+
+#include <FL/x.H>
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+
+#include <algorithm>
+
+#include "platform/core/ansi_text.h"
+#include "platform/core/window.h"
+#include "platform/core/win32_subset.h"
+
+namespace platform {
+namespace desktop {
+namespace {
+
+// The Motif window-manager hints, the one way to ask for frame buttons.
+enum : unsigned long {
+    hints_functions = 1, hints_decorations = 2,
+    func_move = 4, func_minimize = 8, func_close = 32,
+    decor_border = 2, decor_title = 8, decor_menu = 16, decor_minimize = 32,
+};
+// How deep below the root a client window may sit inside frames.
+constexpr int frame_depth = 3;
+
+Atom atom(const char* name) { return XInternAtom(fl_display, name, False); }
+
+void set_atoms(Window xid, const char* property, const std::vector<Atom>& values) {
+    XChangeProperty(fl_display, xid, atom(property), XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(values.data()), int(values.size()));
+}
+
+// A window's title as 8-bit ANSI: the UTF-8 name, else the Latin-1 one.
+bool title_of(Window w, std::string& title) {
+    Atom type;
+    int format;
+    unsigned long count, after;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(fl_display, w, atom("_NET_WM_NAME"), 0, 1024, False, atom("UTF8_STRING"), &type,
+                           &format, &count, &after, &data) == Success && data && type != None) {
+        title = utf8_to_ansi(std::string(reinterpret_cast<char*>(data), count));
+        XFree(data);
+        return true;
+    }
+    if (data) XFree(data);
+    char* name = nullptr;
+    if (XFetchName(fl_display, w, &name) && name) {
+        title = name;
+        XFree(name);
+        return true;
+    }
+    return false;
+}
+
+Window search(Window w, int depth, const std::string& title, const std::vector<unsigned long>& own,
+              std::string& found) {
+    Window root, parent, *children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(fl_display, w, &root, &parent, &children, &count)) return 0;
+    Window hit = 0;
+    // Topmost first, as the window list runs.
+    for (unsigned int k = count; k-- > 0 && !hit;) {
+        Window c = children[k];
+        std::string t;
+        if (std::find(own.begin(), own.end(), c) == own.end() && title_of(c, t) && equal_ignoring_case(t, title)) {
+            found = t;
+            hit = c;
+        } else if (depth > 1) {
+            hit = search(c, depth - 1, title, own, found);
+        }
+    }
+    if (children) XFree(children);
+    return hit;
+}
+
+}  // namespace
+
+void set_frame_hints(unsigned long xid, uint32_t style, uint32_t ex_style, unsigned long owner) {
+    bool tool = ex_style & WS_EX_TOOLWINDOW;
+    bool system_menu = style & WS_SYSMENU;
+    bool minimize = system_menu && (style & WS_MINIMIZEBOX);
+    unsigned long motif[5] = {hints_functions | hints_decorations, func_move, decor_border, 0, 0};
+    if ((style & WS_CAPTION) == WS_CAPTION) motif[2] |= decor_title;
+    if (system_menu) {
+        motif[1] |= func_close;
+        motif[2] |= decor_menu;
+    }
+    if (minimize) {
+        motif[1] |= func_minimize;
+        motif[2] |= decor_minimize;
+    }
+    Atom hints = atom("_MOTIF_WM_HINTS");
+    XChangeProperty(fl_display, xid, hints, hints, 32, PropModeReplace, reinterpret_cast<unsigned char*>(motif), 5);
+
+    const char* type = tool ? "_NET_WM_WINDOW_TYPE_UTILITY"
+                            : owner ? "_NET_WM_WINDOW_TYPE_DIALOG" : "_NET_WM_WINDOW_TYPE_NORMAL";
+    set_atoms(xid, "_NET_WM_WINDOW_TYPE", {atom(type)});
+    if (tool) set_atoms(xid, "_NET_WM_STATE", {atom("_NET_WM_STATE_SKIP_TASKBAR"), atom("_NET_WM_STATE_SKIP_PAGER")});
+    if (owner) XSetTransientForHint(fl_display, xid, owner);
+}
+
+unsigned long find_top_level(const std::string& title, const std::vector<unsigned long>& own,
+                             std::string& found_title) {
+    return search(RootWindow(fl_display, fl_screen), frame_depth, title, own, found_title);
+}
+
+bool send_delete_request(unsigned long xid) {
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = xid;
+    e.xclient.message_type = atom("WM_PROTOCOLS");
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = long(atom("WM_DELETE_WINDOW"));
+    e.xclient.data.l[1] = CurrentTime;
+    Status ok = XSendEvent(fl_display, xid, False, NoEventMask, &e);
+    XFlush(fl_display);
+    return ok != 0;
+}
+
+}  // namespace desktop
+}  // namespace platform
