@@ -2,6 +2,7 @@
 // an xdg-open stand-in in a temporary working directory, each recording how
 // it was started. PATH holds only the stand-ins, so no real opener runs.
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
