@@ -1,0 +1,92 @@
+// The Moon tool run headless, its texts compared with a second working of
+// the formulas.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "reference_ephemeris.h"
+#include "support/headless_run.h"
+#include "tool_script.h"
+
+namespace {
+
+const char* const moon = "Calculators/Moon";
+const std::string opened = "dialog 101 \"Moon data\"\n";
+const std::string closed = "end 101 0\nexit 0\n";
+const ToolFields fields = {1010, 1011, 1012, 1013, 1021, 1015, {1023, 1025, 1032, 1030, 1031, 1033, 1018, 1020}};
+const std::string calculate = "click 1016\n";
+
+TEST(Moon, ManyDatesMatchTheReference) {
+    const reference::Moment dates[] = {
+        {2000, 1, 6, 18, 14, 0},  {2000, 1, 21, 4, 40, 0}, {2011, 7, 9, 12, 0, 0},  {1999, 12, 31, 0, 0, 0},
+        {1950, 3, 21, 6, 30, 15.5}, {2055, 11, 2, 7.25, 90, 0}, {1901, 6, 15, 18, 0, 0}, {2024, 4, 8, 18, 17, 0},
+        {2100, 1, 1, -6, 0, 3600}, {1987, 2, 29, 3, 3, 3},  {2037, 13, 40, 0, 0, 0},
+    };
+    std::string script;
+    std::vector<std::string> want, names;
+    for (const reference::Moment& m : dates) {
+        script += type_moment(fields, m) + calculate + print_outputs(fields);
+        want.push_back(printed(fields, reference::moon_texts(m)));
+        names.push_back(moment_name(m));
+    }
+    const std::vector<std::string> lines = lines_of(run_program(moon, script).out);
+    const size_t per_case = fields.outputs.size();
+    ASSERT_EQ(lines.size(), 1 + want.size() * per_case + 2);
+    for (size_t c = 0; c < want.size(); ++c) {
+        std::string got;
+        for (size_t k = 0; k < per_case; ++k) got += lines[1 + c * per_case + k] + "\n";
+        EXPECT_EQ(got, want[c]) << names[c];
+    }
+}
+
+TEST(Moon, NewMoonIsDarkAndFullMoonIsLit) {
+    ToolRun run = run_program(moon, type_moment(fields, {2000, 1, 6, 18, 14, 0}) + calculate + "text 1018\n" +
+                                        type_moment(fields, {2000, 1, 21, 4, 40, 0}) + calculate + "text 1018\n");
+    EXPECT_EQ(run.out, opened + "text 1018 0\ntext 1018 100\n" + closed);
+}
+
+TEST(Moon, SmallSouthernDeclinationShowsMinusZero) {
+    // The first hour of 2000 at which the Moon stands between -1 and 0 degrees.
+    reference::Moment m = {2000, 1, 1, 0, 0, 0};
+    while (!(reference::moon_declination(m) > -1 && reference::moon_declination(m) < 0) && m.hour < 24 * 60)
+        m.hour += 1;
+    const std::vector<std::string> want = reference::moon_texts(m);
+    ASSERT_EQ(want[3], "-0") << moment_name(m);
+    ToolRun run = run_program(moon, type_moment(fields, m) + calculate + print_outputs(fields));
+    EXPECT_EQ(run.out, opened + printed(fields, want) + closed) << moment_name(m);
+}
+
+TEST(Moon, EmptyFieldsStillWriteEveryOutput) {
+    ToolRun run = run_program(moon, calculate + print_outputs(fields));
+    EXPECT_EQ(run.out, opened + printed(fields, reference::moon_texts({0, 0, 0, 0, 0, 0})) + closed);
+}
+
+TEST(Moon, AnInfiniteHourEndsWithNotANumber) {
+    ToolRun run = run_program(moon, "type 1013 1e400\n" + calculate + print_outputs(fields));
+    EXPECT_EQ(run.out, opened + printed(fields, std::vector<std::string>(8, "nan")) + closed);
+    EXPECT_EQ(run.exit_code, 0);
+}
+
+TEST(Moon, SetTimeToNowFillsOnlyTheInputs) {
+    ToolRun run = run_program(moon, "clock 2012-03-03 09:05:07.900\nclick 1034\n"
+                                    "text 1010\ntext 1011\ntext 1012\ntext 1013\ntext 1021\ntext 1015\n" +
+                                        print_outputs(fields) + calculate + print_outputs(fields));
+    EXPECT_EQ(run.out, opened +
+                           "text 1010 2012\ntext 1011 3\ntext 1012 3\ntext 1013 9\ntext 1021 5\ntext 1015 7\n" +
+                           printed(fields, std::vector<std::string>(8, "")) +
+                           printed(fields, reference::moon_texts({2012, 3, 3, 9, 5, 7})) + closed);
+}
+
+TEST(Moon, KeysAndWaysOut) {
+    // No default button: Enter in a field and Esc do nothing.
+    ToolRun keys = run_program(moon, "type 1010 2000\nfocus 1010\nkey Enter\nkey Esc\ncommand 1\ntext 1018\n");
+    EXPECT_EQ(keys.out, opened + "text 1018 \n" + closed);
+    for (const char* way_out : {"click 1035\n", "close\n", ""}) {
+        ToolRun run = run_program(moon, way_out);
+        EXPECT_EQ(run.out, opened + closed) << way_out;
+        EXPECT_EQ(run.exit_code, 0) << way_out;
+    }
+}
+
+}  // namespace
