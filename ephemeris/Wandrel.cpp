@@ -2,24 +2,19 @@
 // reads the date and time, follows the planet from its orbital elements to the
 // Earth and shows where it stands, how large and bright it looks.
 #include "astro/astro.h"
-#include "ephemeris/date_time.h"
+#include "ephemeris/ephemeris_dialog.h"
 #include "ephemeris/sexagesimal_display.h"
 #include "platform/win32.h"
 #include "shell/calculator.h"
 
 namespace {
 
-constexpr int main_template = 100;
-constexpr int exit_id = 104;
-constexpr int calculate_id = 105;
-constexpr int set_time_id = 127;
 constexpr int selected_field = 126;
 // The planet buttons, Mercury (1) to Neptune (7): planet number = id - 108.
 constexpr int first_planet_id = 109;
 constexpr int last_planet_id = 115;
 constexpr int planet_id_offset = 108;
 
-constexpr ephemeris::DateTimeFields date_time_fields = {101, 102, 103, 106, 107, 108};
 constexpr ephemeris::SexagesimalFields right_ascension_fields = {116, 117, 118};
 constexpr ephemeris::SexagesimalFields declination_fields = {119, 120, 121};
 
@@ -42,13 +37,12 @@ constexpr AppearanceOutput appearance_outputs[] = {
 double selected_planet = 1;
 
 void select_planet(HWND dialog, int id) {
+    if (id < first_planet_id || id > last_planet_id) return;
     selected_planet = id - planet_id_offset;
     shell::show_result(dialog, selected_field, selected_planet, 0);
 }
 
-void calculate(HWND dialog) {
-    ephemeris::DateTimeInput t;
-    if (!ephemeris::read_date_time(dialog, date_time_fields, t)) return;
+void calculate(HWND dialog, const ephemeris::DateTimeInput& t) {
     const double d = astro::day_number(t.year, t.month, t.day, t.hour, t.minute, t.second);
     const astro::SunPosition sun = astro::sun_position(d);
     const auto planet = static_cast<astro::PlanetId>(static_cast<int>(selected_planet));
@@ -65,26 +59,16 @@ void calculate(HWND dialog) {
         shell::show_result(dialog, out.id, looks.*out.value, out.decimals);
 }
 
-INT_PTR CALLBACK wandrel_dialog(HWND dialog, UINT message, WPARAM wparam, LPARAM) {
-    if (message == WM_CLOSE) {
-        EndDialog(dialog, 0);
-        return TRUE;
-    }
-    if (message != WM_COMMAND) return FALSE;
-    const int id = LOWORD(wparam);
-    if (id == exit_id)
-        EndDialog(dialog, 0);
-    else if (id == calculate_id)
-        calculate(dialog);
-    else if (id == set_time_id)
-        ephemeris::set_time_to_now(dialog, date_time_fields);
-    else if (id >= first_planet_id && id <= last_planet_id)
-        select_planet(dialog, id);
-    return TRUE;
-}
+constexpr ephemeris::EphemerisTool wandrel = {
+    100,                             // main template
+    104, 105, 127,                   // Exit, Calculate, Set time to now
+    {101, 102, 103, 106, 107, 108},  // day, month, year, hour, minute, second
+    calculate,
+    select_planet,                   // the planet buttons
+};
 
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
-    return int(DialogBoxParamA(instance, MAKEINTRESOURCEA(main_template), NULL, wandrel_dialog, 0));
+    return ephemeris::run_ephemeris_tool<wandrel>(instance);
 }

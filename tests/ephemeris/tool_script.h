@@ -5,7 +5,10 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "reference_ephemeris.h"
+#include "support/headless_run.h"
 
 // A tool's date and time fields in the order year, month, day, hour, minute,
 // second, and its output fields in the order it writes them.
@@ -47,4 +50,17 @@ inline std::string printed(const ToolFields& f, const std::vector<std::string>& 
 inline std::string moment_name(const reference::Moment& m) {
     return std::to_string(m.year) + "-" + std::to_string(m.month) + "-" + std::to_string(m.day) + " " +
            real_text(m.hour) + ":" + real_text(m.minute) + ":" + real_text(m.second);
+}
+
+// Checks a run of many cases, `per_case` printed lines each after the dialog
+// line, against the wanted lines of each case; a failure names its case.
+inline void expect_cases(const std::string& transcript, const std::vector<std::string>& want,
+                         const std::vector<std::string>& names, size_t per_case) {
+    const std::vector<std::string> lines = lines_of(transcript);
+    ASSERT_EQ(lines.size(), 1 + want.size() * per_case + 2);
+    for (size_t c = 0; c < want.size(); ++c) {
+        std::string got;
+        for (size_t k = 0; k < per_case; ++k) got += lines[1 + c * per_case + k] + "\n";
+        EXPECT_EQ(got, want[c]) << names[c];
+    }
 }

@@ -37,14 +37,7 @@ TEST(Wandrel, EveryPlanetOnManyDatesMatchesTheReference) {
             names.push_back("planet " + std::to_string(planet) + " at " + moment_name(m));
         }
     }
-    const std::vector<std::string> lines = lines_of(run_program(wandrel, script).out);
-    const size_t per_case = fields.outputs.size();
-    ASSERT_EQ(lines.size(), 1 + want.size() * per_case + 2);
-    for (size_t c = 0; c < want.size(); ++c) {
-        std::string got;
-        for (size_t k = 0; k < per_case; ++k) got += lines[1 + c * per_case + k] + "\n";
-        EXPECT_EQ(got, want[c]) << names[c];
-    }
+    expect_cases(run_program(wandrel, script).out, want, names, fields.outputs.size());
 }
 
 TEST(Wandrel, CalculateBeforeAnyPlanetButtonIsMercury) {
