@@ -1,6 +1,5 @@
 // The planetary ephemeris run headless, its texts compared with a second
 // working of the formulas.
-#include <cmath>
 #include <string>
 #include <vector>
 
