@@ -8,8 +8,10 @@
 namespace platform {
 namespace desktop {
 
-// 8 points at 96 pixels per inch, the size the templates were laid out for.
-constexpr int dialog_font_pixels = 11;
+// The size at which Liberation Sans has the classic 8-point font's base
+// units (6 x 13 pixels) and glyphs as narrow as its bitmaps; at 11 pixels
+// (8 points at 96 per inch) the wider outlines clip the tighter labels.
+constexpr int dialog_font_pixels = 10;
 // Fontconfig family of the dialog font (metric-compatible with the classic
 // sans faces); the leading blank tells FLTK "regular style".
 constexpr const char* dialog_font_family = " Liberation Sans";

@@ -1,0 +1,279 @@
+// End-to-end tests of the desktop backend: the suite's real programs with
+// real windows on an X server of the tests' own, driven by real X input.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/core/ansi_text.h"
+#include "platform/core/rc_script.h"
+#include "platform/core/win32_subset.h"
+#include "platform/fltk/dialog_font.h"
+#include "support/headless_run.h"
+// X11 last: its macros would clash with the test framework.
+#include <FL/x.H>
+
+#include "x_session.h"
+
+namespace desktop = platform::desktop;
+
+namespace {
+
+// The flags of the Motif hints that decide the frame's buttons.
+constexpr unsigned long motif_close = 32, motif_minimize = 8;
+// A window must be on the screen this soon after its program starts.
+constexpr double start_seconds = 1.0;
+
+std::string zoomet2() { return tool_path("Calculators/Zoomet2"); }
+
+bool has(const std::vector<std::string>& v, const std::string& s) {
+    return std::find(v.begin(), v.end(), s) != v.end();
+}
+
+// Pixel centre of a control given in dialog units.
+int px_x(int du) { return desktop::du_to_px_x(du); }
+int px_y(int du) { return desktop::du_to_px_y(du); }
+void click_du(Window w, int x, int y, int width, int height) {
+    click_at(w, px_x(x) + px_x(width) / 2, px_y(y) + px_y(height) / 2);
+}
+
+class Desktop : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        std::string reason;
+        if (!start_x_server(reason)) {
+            skip_reason_ = reason;
+            return;
+        }
+        fl_open_display();
+        desktop::load_dialog_font();
+    }
+    void SetUp() override {
+        if (!skip_reason_.empty()) GTEST_SKIP() << "no X server could start: " << skip_reason_;
+    }
+    static std::string skip_reason_;
+};
+std::string Desktop::skip_reason_;
+
+TEST(DesktopStart, WithoutADisplayTheProgramSaysWhyInOneLineAndFails) {
+    ToolRun run = run_program(zoomet2(), "", {"ORRERIX_PLATFORM=", "DISPLAY=:999"});
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(lines_of(run.err).size(), 1u) << run.err;
+    EXPECT_NE(run.err.find("cannot open the X display \":999\""), std::string::npos) << run.err;
+}
+
+TEST_F(Desktop, DialogFontHasTheClassicBaseUnits) {
+    // The 8-point template font measured 6 x 13; a metric-compatible font
+    // keeps every template's proportions.
+    desktop::BaseUnits units = desktop::base_units();
+    EXPECT_EQ(units.x, 6);
+    EXPECT_EQ(units.y, 13);
+}
+
+TEST_F(Desktop, CalculatorWindowHasItsTemplateGeometryLookAndToolFrame) {
+    DesktopProgram program(zoomet2());
+    Window w = wait_window("Magnification", start_seconds);
+    ASSERT_NE(w, 0u) << "no window within a second";
+    Geometry g = geometry_of(w);
+    EXPECT_EQ(g.width, px_x(120));
+    EXPECT_EQ(g.height, px_y(175));
+    EXPECT_EQ(g.x, px_x(300));  // (300, 200) dialog units from the screen
+    EXPECT_EQ(g.y, px_y(200));
+
+    // Controls where the template puts them: white edit fields with the
+    // sunken frame's dark line just inside, on the grey dialog face.
+    struct Probe {
+        int x, y;  // pixels
+        unsigned long rgb;
+    };
+    const Probe probes[] = {
+        {px_x(30) + px_x(60) / 2, px_y(25) + px_y(14) / 2, 0xFFFFFF},   // field 102
+        {px_x(30) + px_x(60) / 2, px_y(120) + px_y(14) / 2, 0xFFFFFF},  // field 104
+        {px_x(30) + 1, px_y(60) + px_y(14) / 2, 0x000000},              // field 103's inner frame
+        {px_x(30) - 2, px_y(60) + px_y(14) / 2, 0xC0C0C0},              // just left of it
+        {px_x(15) + 2, px_y(85), 0xFFFFFF},                              // Calculate's highlight
+        {2, 2, 0xC0C0C0},                                                // the dialog face
+    };
+    // The window maps before it is painted: give it a moment.
+    auto painted = [&] {
+        for (const Probe& p : probes)
+            if (pixel_at(w, p.x, p.y) != p.rgb) return false;
+        return true;
+    };
+    for (int k = 0; k < 100 && !painted(); ++k) usleep(10000);
+    for (const Probe& p : probes)
+        EXPECT_EQ(pixel_at(w, p.x, p.y), p.rgb) << "at " << p.x << "," << p.y;
+
+    // A tool window without a system menu: small caption, no taskbar
+    // entry, no close box and no minimise box.
+    EXPECT_TRUE(has(atom_property(w, "_NET_WM_WINDOW_TYPE"), "_NET_WM_WINDOW_TYPE_UTILITY"));
+    EXPECT_TRUE(has(atom_property(w, "_NET_WM_STATE"), "_NET_WM_STATE_SKIP_TASKBAR"));
+    std::vector<unsigned long> motif = cardinal_property(w, "_MOTIF_WM_HINTS");
+    ASSERT_EQ(motif.size(), 5u);
+    EXPECT_EQ(motif[1] & (motif_close | motif_minimize), 0u);
+}
+
+TEST_F(Desktop, TypedInputsGiveTheResultAndTheZeroInputBoxOpensAndCloses) {
+    DesktopProgram program(zoomet2());
+    Window w = wait_window("Magnification", start_seconds);
+    ASSERT_NE(w, 0u);
+    click_du(w, 30, 25, 60, 14);  // field 102
+    xdotool("type 1000");
+    xdotool("key Tab");
+    xdotool("type 25");
+    click_du(w, 15, 85, 84, 14);  // Calculate, with the mouse
+    EXPECT_TRUE(program.wait_trace("set 104 \"40\"", 2));
+
+    // The result can be copied and pasted into another field.
+    click_du(w, 30, 120, 60, 14);
+    xdotool("key ctrl+a ctrl+c");
+    click_du(w, 30, 25, 60, 14);
+    xdotool("key ctrl+a ctrl+v");
+    EXPECT_TRUE(program.wait_trace("set 102 \"40\"", 2));
+
+    // A zero eyepiece focal length: result first, then the message box,
+    // which Enter answers; the dialog stays.
+    click_du(w, 30, 60, 60, 14);
+    xdotool("key ctrl+a");
+    xdotool("type 0");
+    xdotool("key alt+c");
+    EXPECT_TRUE(program.wait_trace("message \"Error\" \"Enter a number above zero.\" 0", 2));
+    Window box = wait_window("Error", 2);
+    ASSERT_NE(box, 0u);
+    EXPECT_EQ(transient_for(box), w);
+    std::vector<std::string> before_box = program.trace();
+    EXPECT_TRUE(has(before_box, "set 104 \"inf\""));
+    xdotool("key Return");
+    for (int k = 0; k < 100 && window_exists("Error"); ++k) usleep(10000);
+    EXPECT_FALSE(window_exists("Error"));
+
+    // Esc does nothing; Alt+E ends the program with 0.
+    xdotool("key Escape");
+    usleep(200000);
+    EXPECT_TRUE(window_exists("Magnification"));
+    xdotool("key alt+e");
+    EXPECT_EQ(program.wait_exit(2), 0);
+    std::vector<std::string> trace = program.trace();
+    ASSERT_GE(trace.size(), 2u);
+    EXPECT_EQ(trace[trace.size() - 2], "end 100 0");
+    EXPECT_EQ(trace.back(), "exit 0");
+}
+
+// The probe: a centred dialog with a system menu, a default button and an
+// owned modal tool window at (10, 10) from it.
+TEST_F(Desktop, SystemMenuDialogIsCentredWithCloseBoxAndItsOwnedDialogIsModal) {
+    DesktopProgram program(PROBE_PATH);
+    Window w = wait_window("Probe window", start_seconds);
+    ASSERT_NE(w, 0u);
+    Geometry g = geometry_of(w);
+    EXPECT_EQ(g.width, px_x(160));
+    EXPECT_EQ(g.x, (screen_width - g.width) / 2);
+    EXPECT_EQ(g.y, (screen_height - g.height) / 2);
+    std::vector<unsigned long> motif = cardinal_property(w, "_MOTIF_WM_HINTS");
+    ASSERT_EQ(motif.size(), 5u);
+    EXPECT_EQ(motif[1] & (motif_close | motif_minimize), motif_close | motif_minimize);
+    EXPECT_TRUE(has(atom_property(w, "_NET_WM_WINDOW_TYPE"), "_NET_WM_WINDOW_TYPE_NORMAL"));
+
+    click_du(w, 110, 55, 45, 14);  // Owned
+    Window owned = wait_window("Owned probe", 2);
+    ASSERT_NE(owned, 0u);
+    Geometry o = geometry_of(owned);
+    EXPECT_EQ(o.x, g.x + px_x(10));
+    EXPECT_EQ(o.y, g.y + px_y(10));
+    EXPECT_EQ(transient_for(owned), w);
+    // The owner takes no input while its modal child is open.
+    click_du(w, 58, 55, 45, 14);  // Find
+    click_du(w, 5, 55, 45, 14);   // OK
+    usleep(200000);
+    EXPECT_TRUE(window_exists("Probe window"));
+    for (const std::string& line : program.trace()) EXPECT_EQ(line.rfind("post", 0), std::string::npos);
+    click_du(owned, 10, 10, 60, 14);  // Back
+    EXPECT_TRUE(program.wait_trace("end 301 0", 2));
+
+    // Enter in the edit field presses the default button, which ends with 7.
+    click_du(w, 15, 20, 130, 14);
+    xdotool("key Return");
+    EXPECT_EQ(program.wait_exit(2), 7);
+}
+
+TEST_F(Desktop, FindWindowClosesAnotherProgramByItsTitleIgnoringCase) {
+    DesktopProgram calculator(zoomet2());
+    DesktopProgram probe(PROBE_PATH);
+    ASSERT_NE(wait_window("Magnification", start_seconds), 0u);
+    Window w = wait_window("Probe window", start_seconds);
+    ASSERT_NE(w, 0u);
+    struct Case {
+        const char* typed;
+        const char* posted;  // the transcript line of the post
+        bool closes;
+    };
+    const Case cases[] = {
+        {"Magnification window", "post WM_CLOSE \"\"", false},
+        {"mAGNIFICATION", "post WM_CLOSE \"Magnification\"", true},
+    };
+    for (const Case& c : cases) {
+        click_du(w, 15, 20, 130, 14);
+        xdotool("key ctrl+a");
+        xdotool(std::string("type '") + c.typed + "'");
+        xdotool("key alt+f");
+        EXPECT_TRUE(probe.wait_trace(c.posted, 2)) << c.typed;
+        EXPECT_EQ(calculator.wait_exit(c.closes ? 2 : 0.3), c.closes ? 0 : -1) << c.typed;
+    }
+    EXPECT_TRUE(calculator.trace().size() >= 2 && calculator.trace().back() == "exit 0");
+}
+
+TEST_F(Desktop, LauncherHasACloseBox) {
+    std::string launcher = tool_path("Skydeck");
+    if (!std::filesystem::exists(launcher)) GTEST_SKIP() << "the launcher is not built yet";
+    DesktopProgram program(launcher);
+    Window w = wait_window("Orrerix V2", start_seconds);
+    ASSERT_NE(w, 0u);
+    std::vector<unsigned long> motif = cardinal_property(w, "_MOTIF_WM_HINTS");
+    ASSERT_EQ(motif.size(), 5u);
+    EXPECT_EQ(motif[1] & motif_close, motif_close);
+}
+
+// Every caption of every template of the suite, measured with the dialog
+// font against its control's rectangle as the widgets lay it out.
+TEST_F(Desktop, NoCaptionOfAnyTemplateIsClipped) {
+    namespace fs = std::filesystem;
+    int scripts = 0;
+    for (const char* folder : {"calculators", "launcher", "ephemeris", "moon", "downloaders"}) {
+        fs::path root = fs::path(SOURCE_ROOT) / folder;
+        if (!fs::exists(root)) continue;
+        for (const auto& entry : fs::recursive_directory_iterator(root)) {
+            if (entry.path().extension() != ".rc") continue;
+            std::ifstream in(entry.path(), std::ios::binary);
+            std::stringstream text;
+            text << in.rdbuf();
+            platform::ResourceScript script;
+            std::string error;
+            ASSERT_TRUE(platform::parse_rc(text.str(), script, error)) << entry.path() << ": " << error;
+            ++scripts;
+            for (const platform::DialogTemplate& d : script.dialogs)
+                for (const platform::ControlTemplate& c : d.controls) {
+                    std::string cls = c.class_name;
+                    for (char& ch : cls) ch = char(std::toupper(static_cast<unsigned char>(ch)));
+                    uint32_t type = c.style & BS_TYPEMASK;
+                    desktop::CaptionKind kind;
+                    if (cls == "STATIC")
+                        kind = desktop::CaptionKind::static_text;
+                    else if (cls == "BUTTON" && (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON))
+                        kind = desktop::CaptionKind::push_button;
+                    else if (cls == "BUTTON" && type == BS_GROUPBOX)
+                        kind = desktop::CaptionKind::group_box;
+                    else
+                        continue;
+                    EXPECT_TRUE(desktop::caption_fits(kind, platform::ansi_to_utf8(c.text), px_x(c.width),
+                                                      px_y(c.height)))
+                        << entry.path().filename() << " template " << d.id << " control " << c.id << " \""
+                        << platform::ansi_to_utf8(c.text) << "\" in " << c.width << " x " << c.height;
+                }
+        }
+    }
+    EXPECT_GT(scripts, 0) << "no .rc script found under " << SOURCE_ROOT;
+}
+
+}  // namespace

@@ -1,0 +1,250 @@
+#include "x_session.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <thread>
+
+namespace {
+
+pid_t server = -1;
+Display* display = nullptr;
+std::string stand_ins;  // folder of stand-ins put first on PATH
+
+void stop_server() {
+    if (display) XCloseDisplay(display);
+    if (server > 0) {
+        kill(server, SIGTERM);
+        waitpid(server, nullptr, 0);
+    }
+}
+
+// A folder whose xdg-open and terminal programs only record that they ran,
+// so no test opens anything on the machine.
+std::string make_stand_ins() {
+    char dir[] = "/tmp/orrerix-desktop-XXXXXX";
+    if (!mkdtemp(dir)) return "";
+    for (const char* name : {"xdg-open", "x-terminal-emulator", "xterm"}) {
+        std::string path = std::string(dir) + "/" + name;
+        std::ofstream(path) << "#!/bin/sh\necho \"$0 $*\" >> \"$(dirname \"$0\")/opened.log\"\n";
+        chmod(path.c_str(), 0755);
+    }
+    return dir;
+}
+
+void sleep_ms(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+double now() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+bool title_is(Window w, const std::string& title) {
+    char* name = nullptr;
+    bool same = XFetchName(display, w, &name) && name && title == name;
+    if (name) XFree(name);
+    return same;
+}
+
+Window find_window(Window parent, const std::string& title) {
+    Window root, up, *children = nullptr;
+    unsigned int count = 0;
+    Window hit = 0;
+    if (!XQueryTree(display, parent, &root, &up, &children, &count)) return 0;
+    for (unsigned int k = 0; k < count && !hit; ++k) {
+        XWindowAttributes a;
+        if (XGetWindowAttributes(display, children[k], &a) && a.map_state == IsViewable &&
+            title_is(children[k], title))
+            hit = children[k];
+    }
+    if (children) XFree(children);
+    return hit;
+}
+
+}  // namespace
+
+bool start_x_server(std::string& reason) {
+    if (display) return true;
+    if (server == 0) {
+        reason = "Xvfb did not start before";
+        return false;
+    }
+    int fds[2];
+    if (pipe(fds) != 0) return false;
+    server = fork();
+    if (server == 0) {
+        close(fds[0]);
+        int devnull = open("/dev/null", O_WRONLY);
+        dup2(devnull, 1);
+        dup2(devnull, 2);
+        std::string fd = std::to_string(fds[1]);
+        std::string screen = std::to_string(screen_width) + "x" + std::to_string(screen_height) + "x24";
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
+               "-noreset", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(fds[1]);
+    std::string number;
+    pollfd p{fds[0], POLLIN, 0};
+    char c;
+    while (poll(&p, 1, 10000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    close(fds[0]);
+    if (number.empty()) {
+        reason = "Xvfb could not start (is the xvfb package installed?)";
+        stop_server();
+        server = 0;
+        return false;
+    }
+    setenv("DISPLAY", (":" + number).c_str(), 1);
+    display = XOpenDisplay(nullptr);
+    if (!display) {
+        reason = "Xvfb started but its display :" + number + " does not open";
+        return false;
+    }
+    stand_ins = make_stand_ins();
+    std::atexit(stop_server);
+    return true;
+}
+
+Display* x_display() { return display; }
+
+DesktopProgram::DesktopProgram(const std::string& path) {
+    char file[] = "/tmp/orrerix-trace-XXXXXX";
+    int fd = mkstemp(file);
+    if (fd >= 0) close(fd);
+    trace_file_ = file;
+    pid_ = fork();
+    if (pid_ == 0) {
+        unsetenv("ORRERIX_PLATFORM");
+        setenv("ORRERIX_TRACE", trace_file_.c_str(), 1);
+        setenv("PATH", (stand_ins + ":" + std::getenv("PATH")).c_str(), 1);
+        execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+}
+
+DesktopProgram::~DesktopProgram() {
+    if (pid_ > 0) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+    }
+    unlink(trace_file_.c_str());
+}
+
+int DesktopProgram::wait_exit(double seconds) {
+    double end = now() + seconds;
+    while (pid_ > 0) {
+        int status = 0;
+        if (waitpid(pid_, &status, WNOHANG) == pid_) {
+            pid_ = -1;
+            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        }
+        if (now() > end) return -1;
+        sleep_ms(10);
+    }
+    return -1;
+}
+
+std::vector<std::string> DesktopProgram::trace() const {
+    std::vector<std::string> lines;
+    std::ifstream in(trace_file_);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+bool DesktopProgram::wait_trace(const std::string& line, double seconds) const {
+    double end = now() + seconds;
+    do {
+        for (const std::string& l : trace())
+            if (l == line) return true;
+        sleep_ms(10);
+    } while (now() < end);
+    return false;
+}
+
+Window wait_window(const std::string& title, double seconds) {
+    double end = now() + seconds;
+    do {
+        if (Window w = find_window(DefaultRootWindow(display), title)) return w;
+        sleep_ms(5);
+    } while (now() < end);
+    return 0;
+}
+
+bool window_exists(const std::string& title) { return find_window(DefaultRootWindow(display), title) != 0; }
+
+Geometry geometry_of(Window w) {
+    XWindowAttributes a;
+    Geometry g;
+    if (!XGetWindowAttributes(display, w, &a)) return g;
+    Window child;
+    XTranslateCoordinates(display, w, DefaultRootWindow(display), 0, 0, &g.x, &g.y, &child);
+    g.width = a.width;
+    g.height = a.height;
+    return g;
+}
+
+namespace {
+template <typename Each>
+void read_property(Window w, const char* name, Each each) {
+    Atom type;
+    int format;
+    unsigned long count, after;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, w, XInternAtom(display, name, False), 0, 64, False, AnyPropertyType, &type,
+                           &format, &count, &after, &data) == Success && data && format == 32) {
+        auto* values = reinterpret_cast<unsigned long*>(data);
+        for (unsigned long k = 0; k < count; ++k) each(values[k]);
+    }
+    if (data) XFree(data);
+}
+}  // namespace
+
+std::vector<std::string> atom_property(Window w, const char* name) {
+    std::vector<std::string> names;
+    read_property(w, name, [&](unsigned long a) {
+        char* n = XGetAtomName(display, Atom(a));
+        names.push_back(n ? n : "");
+        if (n) XFree(n);
+    });
+    return names;
+}
+
+std::vector<unsigned long> cardinal_property(Window w, const char* name) {
+    std::vector<unsigned long> values;
+    read_property(w, name, [&](unsigned long v) { values.push_back(v); });
+    return values;
+}
+
+Window transient_for(Window w) {
+    Window owner = 0;
+    return XGetTransientForHint(display, w, &owner) ? owner : 0;
+}
+
+unsigned long pixel_at(Window w, int x, int y) {
+    XImage* image = XGetImage(display, w, x, y, 1, 1, AllPlanes, ZPixmap);
+    if (!image) return ~0ul;
+    unsigned long p = XGetPixel(image, 0, 0) & 0xFFFFFF;
+    XDestroyImage(image);
+    return p;
+}
+
+void xdotool(const std::string& arguments) {
+    std::string command = "xdotool " + arguments + " >/dev/null 2>&1";
+    if (std::system(command.c_str()) != 0) std::fprintf(stderr, "failed: %s\n", command.c_str());
+    XSync(display, False);
+}
+
+void click_at(Window w, int x, int y) {
+    xdotool("mousemove --window " + std::to_string(w) + " " + std::to_string(x) + " " + std::to_string(y) +
+            " click 1");
+}

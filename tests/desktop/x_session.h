@@ -1,0 +1,52 @@
+// An X server of the tests' own (Xvfb on a free display), the suite's real
+// programs started on it, and what the tests read back: windows by title,
+// their geometry, properties and pixels, and the programs' trace files.
+#pragma once
+
+#include <X11/Xlib.h>
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+// Starts Xvfb once for the test program (screen 1280x1024) and points
+// DISPLAY at it; false with the reason when no server can start.
+bool start_x_server(std::string& reason);
+Display* x_display();
+constexpr int screen_width = 1280, screen_height = 1024;
+
+// A program of the suite running with real windows and its trace file.
+class DesktopProgram {
+public:
+    explicit DesktopProgram(const std::string& path);
+    ~DesktopProgram();
+    // The exit code, or -1 when it has not ended within `seconds`.
+    int wait_exit(double seconds);
+    std::vector<std::string> trace() const;
+    // Waits for a trace line equal to `line`.
+    bool wait_trace(const std::string& line, double seconds) const;
+
+private:
+    pid_t pid_ = -1;
+    std::string trace_file_;
+};
+
+// The mapped top-level window with that exact title, waiting for it.
+Window wait_window(const std::string& title, double seconds);
+bool window_exists(const std::string& title);
+
+struct Geometry {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+Geometry geometry_of(Window w);
+// An atom-list or cardinal-list property of a window, as numbers/names.
+std::vector<std::string> atom_property(Window w, const char* name);
+std::vector<unsigned long> cardinal_property(Window w, const char* name);
+Window transient_for(Window w);
+
+// The RGB of one pixel of a window.
+unsigned long pixel_at(Window w, int x, int y);
+
+// Input through xdotool (XTEST), as a user's keyboard and mouse give it.
+void xdotool(const std::string& arguments);
+void click_at(Window w, int x, int y);
