@@ -89,8 +89,9 @@ public:
         window->show();
         DialogWindow* owner = window_of(dialog->owner);
         set_frame_hints(fl_xid(window), dialog->style, dialog->ex_style, owner ? fl_xid(owner) : 0);
+        XFlush(fl_display);  // the map request goes out before any drawing
         if (dialog->enabled) take_keyboard(dialog);
-        // Show it now: the program may block (a download) before it next
+        // Paint it now: the program may block (a download) before it next
         // waits for events.
         Fl::flush();
     }
