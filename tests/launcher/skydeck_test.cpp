@@ -154,7 +154,7 @@ const ControlRow about_controls[] = {
     {-1, "STATIC", label, 25, 5, 106, 8, "About Orrerix V2:"},
     {-1, "STATIC", label, 140, 23, 8, 8, "*"},
     {-1, "STATIC", label, 23, 25, 110, 8, "Solar images:  NASA/ESA SOHO"},
-    {-1, "STATIC", label, 20, 40, 120, 8, "Satellite maps:  www.heavens-above.com"},
+    {-1, "STATIC", label, 20, 40, 120, 8, "Satellite maps:  heavens-above.com"},
     {-1, "STATIC", label, 25, 63, 8, 8, "*"},
     {-1, "STATIC", label, 43, 55, 72, 8, "Auroral ovals:  NOAA"},
     {-1, "STATIC", label, 34, 75, 90, 8, "Keep watching the skies :-)"},
