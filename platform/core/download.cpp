@@ -5,12 +5,12 @@
 #include "platform/core/download.h"
 
 #include <cstdio>
-#include <map>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <curl/curl.h>
 
+#include "platform/core/transcript.h"
 #include "platform/download_status.h"
 
 namespace platform {
@@ -21,7 +21,6 @@ constexpr long stall_time_s = 60;       // abandon a transfer this long below...
 constexpr long stall_speed_bytes_per_s = 1;  // ...this speed
 constexpr long max_redirects = 5;
 
-std::map<std::string, std::string> routes;  // host (lower case) -> base URL
 std::string last_failure;
 
 // Plain words for the transfer errors a user meets; others keep libcurl's text.
@@ -77,10 +76,9 @@ void split_url(const std::string& url, std::string& host, std::string& rest) {
 std::string routed_url(const std::string& url, bool& routed) {
     std::string host, rest;
     split_url(url, host, rest);
-    auto it = routes.find(host);
-    routed = it != routes.end();
+    std::string base;
+    routed = find_download_route(host, base);
     if (!routed) return url;
-    std::string base = it->second;
     while (!base.empty() && base.back() == '/') base.pop_back();
     return base + (rest.empty() || rest[0] != '/' ? "/" + rest : rest);
 }
@@ -163,10 +161,6 @@ DownloadOutcome download_to_file(const std::string& url, const std::string& file
     return {last_failure.empty(), last_failure};
 }
 
-void set_download_route(const std::string& host, const std::string& base_url) {
-    routes[lower(host)] = base_url;
-}
-
 const std::string& last_download_failure() { return last_failure; }
 
 std::string download_failure_reason(HRESULT result) {
@@ -175,3 +169,11 @@ std::string download_failure_reason(HRESULT result) {
 }
 
 }  // namespace platform
+
+extern "C" HRESULT WINAPI URLDownloadToFileA(LPUNKNOWN, LPCSTR url, LPCSTR file, DWORD, LPBINDSTATUSCALLBACK) {
+    std::string u = url ? url : "", f = file ? file : "";
+    platform::DownloadOutcome outcome = platform::download_to_file(u, f);
+    platform::transcript_line("download " + platform::quoted(u) + " " + platform::quoted(f) +
+                              (outcome.ok ? " ok" : " failed"));
+    return outcome.ok ? S_OK : E_FAIL;
+}

@@ -5,7 +5,6 @@
 
 #include "platform/core/backend.h"
 #include "platform/core/dialog_manager.h"
-#include "platform/core/download.h"
 #include "platform/core/transcript.h"
 #include "platform/core/win32_subset.h"
 
@@ -144,11 +143,5 @@ HINSTANCE WINAPI ShellExecuteA(HWND, LPCSTR verb, LPCSTR file, LPCSTR, LPCSTR, i
     return reinterpret_cast<HINSTANCE>(backend().shell_execute(v, f));
 }
 
-HRESULT WINAPI URLDownloadToFileA(LPUNKNOWN, LPCSTR url, LPCSTR file, DWORD, LPBINDSTATUSCALLBACK) {
-    std::string u = url ? url : "", f = file ? file : "";
-    DownloadOutcome outcome = download_to_file(u, f);
-    transcript_line("download " + quoted(u) + " " + quoted(f) + (outcome.ok ? " ok" : " failed"));
-    return outcome.ok ? S_OK : E_FAIL;
-}
 
 }  // extern "C"
