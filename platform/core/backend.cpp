@@ -5,19 +5,6 @@
 namespace platform {
 namespace {
 Backend* current = nullptr;
-
-// Used before a backend is chosen (and by tests that drive the core alone):
-// nothing is shown and no input arrives.
-class NoBackend : public Backend {
-public:
-    const char* name() const override { return "none"; }
-    void run_modal(HWND) override {}
-    int message_box(HWND, const std::string&, const std::string&, UINT) override { return IDOK; }
-    HWND find_window(const std::string&) override { return nullptr; }
-    bool is_foreign(HWND) const override { return false; }
-    bool post_to_foreign(HWND, UINT) override { return false; }
-    INT_PTR shell_execute(const std::string&, const std::string&) override { return 2; }
-};
 }  // namespace
 
 void Backend::system_time(SYSTEMTIME& st) {
@@ -35,8 +22,15 @@ void Backend::system_time(SYSTEMTIME& st) {
     st.wMilliseconds = WORD(ts.tv_nsec / 1000000);
 }
 
+int Backend::message_box(HWND, const std::string&, const std::string&, UINT) { return IDOK; }
+
+bool Backend::post_to_foreign(HWND, UINT) { return false; }
+
+// Nothing is opened: the file counts as not found.
+INT_PTR Backend::shell_execute(const std::string&, const std::string&) { return 2; }
+
 Backend& backend() {
-    static NoBackend none;
+    static Backend none;
     return current ? *current : none;
 }
 

@@ -9,10 +9,13 @@
 
 namespace platform {
 
+// The base class is itself the backend of a process that shows nothing and
+// takes no input (before a backend is chosen, and for tests that drive the
+// core alone); real backends override what they present.
 class Backend {
 public:
     virtual ~Backend() = default;
-    virtual const char* name() const = 0;
+    virtual const char* name() const { return "none"; }
 
     // A dialog and its controls were created (not yet shown).
     virtual void created(HWND dialog) { (void)dialog; }
@@ -26,21 +29,21 @@ public:
     virtual void enabled_changed(HWND window) { (void)window; }
     virtual void focus_changed(HWND dialog) { (void)dialog; }
 
-    // Runs the modal loop of `dialog` until it has ended.
-    virtual void run_modal(HWND dialog) = 0;
+    // Runs the modal loop of `dialog` until it has ended; with no input to
+    // wait for, it returns at once.
+    virtual void run_modal(HWND dialog) { (void)dialog; }
     // Shows a modal message box with one OK button; returns IDOK.
-    virtual int message_box(HWND owner, const std::string& text, const std::string& caption,
-                            UINT type) = 0;
+    virtual int message_box(HWND owner, const std::string& text, const std::string& caption, UINT type);
 
     // Top-level windows of other programs, by title ignoring case.
-    virtual HWND find_window(const std::string& title) = 0;
+    virtual HWND find_window(const std::string& title) { (void)title; return nullptr; }
     // Whether `window` is a handle this backend gave out for another program.
-    virtual bool is_foreign(HWND window) const = 0;
+    virtual bool is_foreign(HWND window) const { (void)window; return false; }
     // Delivers a message to another program's window; true when delivered.
-    virtual bool post_to_foreign(HWND window, UINT message) = 0;
+    virtual bool post_to_foreign(HWND window, UINT message);
 
     // The shell's "open" of a file; returns a value above 32 on success.
-    virtual INT_PTR shell_execute(const std::string& verb, const std::string& file) = 0;
+    virtual INT_PTR shell_execute(const std::string& verb, const std::string& file);
 
     // The UTC clock.
     virtual void system_time(SYSTEMTIME& time);

@@ -4,12 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/core/rc_script.h"
+#include "support/source_files.h"
 
 namespace {
 
@@ -184,15 +183,8 @@ const TemplateRow templates[] = {
 const char* const tools[] = {"Spanzo2", "Ratiox2", "Pupillo2", "Skypatch2", "Photra2", "Twinnar2",
                              "Resolva2", "Cratex2", "Lumvex2", "Dimrin2", "Kalendo2", "Orbitra2"};
 
-std::string read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 std::string tool_file(const std::string& tool, const std::string& suffix) {
-    return read_file(std::string(ORRERIX_SOURCE_DIR) + "/calculators/" + tool + "/" + tool + suffix);
+    return source_text("calculators/" + tool + "/" + tool + suffix);
 }
 
 const char* class_of(Kind kind) { return kind == L ? "STATIC" : kind == E ? "EDIT" : "BUTTON"; }
@@ -251,8 +243,7 @@ TEST(Templates, EveryTemplateHasItsLayout) {
 // No script holds a template beyond those above, and each names its own
 // manifest, which asks for nothing but the invoker's execution level.
 TEST(Templates, EachToolHasOnlyItsTemplatesAndTheCommonManifest) {
-    const std::string common = read_file(std::string(ORRERIX_SOURCE_DIR) +
-                                         "/calculators/Zoomet2/Zoomet2.manifest");
+    const std::string common = source_text("calculators/Zoomet2/Zoomet2.manifest");
     ASSERT_NE(common.find("level=\"asInvoker\" uiAccess=\"false\""), std::string::npos);
     for (const char* tool : tools) {
         SCOPED_TRACE(tool);

@@ -1,14 +1,13 @@
 // The downloaders' dialog templates, read by the platform's own .rc reader,
 // against the tables they were made from.
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "platform/core/rc_script.h"
+#include "support/source_files.h"
 
 namespace {
 
@@ -54,14 +53,7 @@ const std::vector<ExpectedDialog> expected_dialogs = {
 };
 
 platform::ResourceScript script_of(const std::string& program) {
-    std::ifstream in(std::string(DOWNLOADERS_SOURCE_DIR) + "/" + program + "/" + program + ".rc",
-                     std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    platform::ResourceScript script;
-    std::string error;
-    EXPECT_TRUE(platform::parse_rc(text.str(), script, error)) << program << ": " << error;
-    return script;
+    return parsed_script("downloaders/" + program + "/" + program + ".rc");
 }
 
 std::string control_line(const platform::ControlTemplate& c) {

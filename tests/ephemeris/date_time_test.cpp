@@ -2,9 +2,7 @@
 // and the Moon's illumination where rounding meets the arc cosine.
 #include <cmath>
 #include <cstdint>
-#include <fstream>
 #include <limits>
-#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -12,22 +10,11 @@
 #include "astro/day_number.h"
 #include "ephemeris/date_time.h"
 #include "moon/moon_illumination.h"
-#include "platform/core/backend.h"
 #include "platform/core/dialog_manager.h"
 #include "platform/core/resources.h"
+#include "support/source_files.h"
 
 namespace {
-
-class QuietBackend : public platform::Backend {
-public:
-    const char* name() const override { return "quiet"; }
-    void run_modal(HWND) override {}
-    int message_box(HWND, const std::string&, const std::string&, UINT) override { return IDOK; }
-    HWND find_window(const std::string&) override { return nullptr; }
-    bool is_foreign(HWND) const override { return false; }
-    bool post_to_foreign(HWND, UINT) override { return false; }
-    INT_PTR shell_execute(const std::string&, const std::string&) override { return 42; }
-};
 
 INT_PTR CALLBACK passive_dialog(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
 
@@ -38,18 +25,13 @@ constexpr std::int32_t int_min = std::numeric_limits<std::int32_t>::min();
 class DateTimeGroup : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::ifstream in(std::string(SOURCE_ROOT) + "/ephemeris/Wandrel.rc", std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        platform::register_resource_text("Wandrel.rc", text.str());
-        platform::set_backend(&backend);
+        platform::register_resource_text("Wandrel.rc", source_text("ephemeris/Wandrel.rc"));
         dialog = CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(100), nullptr,
                                     passive_dialog, 0);
         ASSERT_NE(dialog, nullptr);
     }
     void TearDown() override {
         platform::destroy_dialog(dialog);
-        platform::set_backend(nullptr);
     }
     // Texts in the order day, month, year, hour, minute, second.
     void type(const char* const (&texts)[6]) {
@@ -57,7 +39,6 @@ protected:
         for (int k = 0; k < 6; ++k) SetDlgItemTextA(dialog, ids[k], texts[k]);
     }
 
-    QuietBackend backend;
     HWND dialog = nullptr;
 };
 

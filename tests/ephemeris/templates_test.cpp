@@ -1,12 +1,11 @@
 // The two dialogs' templates: the dialog line of the .rc script, and every
 // control as the headless dump shows it.
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "platform/core/rc_script.h"
+#include "support/source_files.h"
 #include "support/headless_run.h"
 
 namespace {
@@ -116,12 +115,7 @@ TEST(Templates, DialogsAsScripted) {
         {"moon/Moon.rc", 101, 0, 0, 209, 224, 0x10C808C0, "Moon data", "Moon.manifest"},
     };
     for (const auto& c : cases) {
-        std::ifstream in(std::string(SOURCE_ROOT) + "/" + c.rc, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        platform::ResourceScript script;
-        std::string error;
-        ASSERT_TRUE(platform::parse_rc(text.str(), script, error)) << c.rc << ": " << error;
+        platform::ResourceScript script = parsed_script(c.rc);
         ASSERT_EQ(script.dialogs.size(), 1u) << c.rc;
         const platform::DialogTemplate& d = script.dialogs[0];
         EXPECT_EQ(d.id, c.id) << c.rc;

@@ -1,13 +1,12 @@
 // Skydeck driven headless: which file each button opens, the About box, the
 // close step before the max/min tool, and commands that must do nothing.
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "platform/core/rc_script.h"
+#include "support/source_files.h"
 #include "support/headless_run.h"
 
 namespace {
@@ -180,12 +179,7 @@ const DialogRow dialogs[] = {
 };
 
 TEST(Skydeck, TemplatesAreAsDesigned) {
-    std::ifstream in(SKYDECK_RC, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    platform::ResourceScript script;
-    std::string error;
-    ASSERT_TRUE(platform::parse_rc(text.str(), script, error)) << error;
+    platform::ResourceScript script = parsed_script("launcher/Skydeck.rc");
     EXPECT_EQ(script.manifest_file, "Skydeck.manifest");
     ASSERT_EQ(script.dialogs.size(), std::size(dialogs));
 

@@ -1,25 +1,13 @@
 // The .rc reader, on the magnification tool's script and on broken ones.
-#include <fstream>
-#include <sstream>
-
 #include <gtest/gtest.h>
 
 #include "platform/core/rc_script.h"
+#include "support/source_files.h"
 
 namespace {
 
-std::string read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 TEST(RcScript, ReadsTheMagnificationTemplate) {
-    platform::ResourceScript script;
-    std::string error;
-    ASSERT_TRUE(platform::parse_rc(read_file(SOURCE_ROOT "/calculators/Zoomet2/Zoomet2.rc"), script, error))
-        << error;
+    platform::ResourceScript script = parsed_script("calculators/Zoomet2/Zoomet2.rc");
     EXPECT_EQ(script.manifest_file, "Zoomet2.manifest");
     ASSERT_EQ(script.dialogs.size(), 1u);
     const platform::DialogTemplate& d = script.dialogs[0];

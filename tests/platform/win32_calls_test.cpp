@@ -33,11 +33,6 @@ public:
         owner_enabled_inside = dialog->owner && dialog->owner->enabled;
         platform::end_dialog(dialog, 7);
     }
-    int message_box(HWND, const std::string&, const std::string&, UINT) override { return IDOK; }
-    HWND find_window(const std::string&) override { return nullptr; }
-    bool is_foreign(HWND) const override { return false; }
-    bool post_to_foreign(HWND, UINT) override { return false; }
-    INT_PTR shell_execute(const std::string&, const std::string&) override { return 42; }
     bool owner_enabled_inside = true;
 };
 

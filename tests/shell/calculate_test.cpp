@@ -1,6 +1,4 @@
 // The Calculate flow, in-process on the magnification tool's template.
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -10,6 +8,7 @@
 #include "platform/core/dialog_manager.h"
 #include "platform/core/resources.h"
 #include "shell/calculator.h"
+#include "support/source_files.h"
 
 namespace {
 
@@ -17,17 +16,12 @@ namespace {
 class RecordingBackend : public platform::Backend {
 public:
     const char* name() const override { return "recording"; }
-    void run_modal(HWND) override {}
     int message_box(HWND owner, const std::string& text, const std::string& caption, UINT) override {
         char shown[100];
         GetDlgItemTextA(owner, 104, shown, sizeof shown);
         boxes.push_back(caption + "|" + text + "|" + shown + "|" + (owner->enabled ? "enabled" : "disabled"));
         return IDOK;
     }
-    HWND find_window(const std::string&) override { return nullptr; }
-    bool is_foreign(HWND) const override { return false; }
-    bool post_to_foreign(HWND, UINT) override { return false; }
-    INT_PTR shell_execute(const std::string&, const std::string&) override { return 42; }
     std::vector<std::string> boxes;
 };
 
@@ -38,10 +32,7 @@ constexpr shell::CalculatorTool tool = {100, 106, 105, {102, 103}, 2, {{104, 0}}
 class CalculateFlow : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::ifstream in(std::string(SOURCE_ROOT) + "/calculators/Zoomet2/Zoomet2.rc", std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        platform::register_resource_text("Zoomet2.rc", text.str());
+        platform::register_resource_text("Zoomet2.rc", source_text("calculators/Zoomet2/Zoomet2.rc"));
         platform::set_backend(&backend);
         dialog = CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(100), nullptr,
                                     shell::calculator_dialog<tool>, 0);
