@@ -9,3 +9,6 @@ set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32)
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+
+# The zip and the Wine test programs, defined after the whole tree is read.
+set(CMAKE_PROJECT_OrrerixV2_INCLUDE ${CMAKE_CURRENT_LIST_DIR}/windows_suite.cmake)
