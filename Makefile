@@ -3,8 +3,7 @@ BUILD ?= build
 WINDOWS_BUILD ?= build-windows
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # The suite's twenty program targets in the Windows build (the console tool's
-# target is Horizal; its file is Horizal2.exe). A folder that has not landed
-# yet is left out of the zip with a note.
+# target is Horizal; its file is Horizal2.exe).
 WINDOWS_PROGRAMS ?= Skydeck Zoomet2 Spanzo2 Ratiox2 Pupillo2 Skypatch2 Photra2 Twinnar2 Resolva2 \
 	Cratex2 Lumvex2 Dimrin2 Kalendo2 Orbitra2 Wandrel Moon Horizal Orbiview2 Coronet2 Ovalcast2
 empty :=
@@ -26,7 +25,7 @@ build: bootstrap $(BUILD)/CMakeCache.txt
 
 # Starts the suite's launcher in its own folder, as users start it.
 run: build
-	@cd $(BUILD)/Orrerix && if [ -x ./Skydeck ]; then exec ./Skydeck; else exec ./Calculators/Zoomet2; fi
+	cd $(BUILD)/Orrerix && exec ./Skydeck
 
 test: build windows
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
@@ -40,8 +39,9 @@ windows: bootstrap
 	  -DCMAKE_BUILD_TYPE=Release "-DORRERIX_WINDOWS_PROGRAMS=$(subst $(space),;,$(strip $(WINDOWS_PROGRAMS)))"
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target orrerix_windows_zip orrerix_wine_programs
 
+# Start-up to a mapped window, against a minimal Xlib program, under Xvfb.
 bench: build
-	@if [ -f bench/run ]; then bench/run $(BUILD); else echo "no benchmarks yet"; fi
+	cmake --build $(BUILD) --target bench
 
 clean:
 	rm -rf $(BUILD) $(WINDOWS_BUILD)
