@@ -31,20 +31,16 @@ function(orrerix_windows_suite)
     list(APPEND programs ${program})
   endforeach()
 
-  # The documentation sits beside the launcher, which opens it by that name.
-  set(documentation ${PROJECT_SOURCE_DIR}/docs/DocumentationV2.txt)
-  set(copy_documentation)
+  # The user guide, which the docs folder puts beside the launcher.
   set(documentation_depends)
-  if(EXISTS ${documentation})
-    set(copy_documentation COMMAND ${CMAKE_COMMAND} -E copy_if_different ${documentation} ${ORRERIX_ROOT})
-    set(documentation_depends ${documentation})
+  if(TARGET documentation)
     list(APPEND entries DocumentationV2.txt)
+    set(documentation_depends documentation ${PROJECT_SOURCE_DIR}/docs/DocumentationV2.txt)
   else()
-    message(STATUS "Windows zip: no docs/DocumentationV2.txt yet, left out")
+    message(STATUS "Windows zip: no documentation target yet, the guide is left out")
   endif()
 
   add_custom_command(OUTPUT ${zip}
-    ${copy_documentation}
     COMMAND ${CMAKE_COMMAND} -E rm -f ${zip}
     COMMAND ${CMAKE_COMMAND} -E tar cf ${zip} --format=zip -- ${entries}
     WORKING_DIRECTORY ${ORRERIX_ROOT}
