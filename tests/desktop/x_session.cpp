@@ -14,18 +14,18 @@
 #include <fstream>
 #include <thread>
 
+#include "support/xvfb.h"
+
 namespace {
 
-pid_t server = -1;
+XvfbServer server;
+bool server_failed = false;
 Display* display = nullptr;
 std::string stand_ins;  // folder of stand-ins put first on PATH
 
 void stop_server() {
     if (display) XCloseDisplay(display);
-    if (server > 0) {
-        kill(server, SIGTERM);
-        waitpid(server, nullptr, 0);
-    }
+    stop_xvfb(server);
 }
 
 // A folder whose xdg-open and terminal programs only record that they ran,
@@ -74,40 +74,20 @@ Window find_window(Window parent, const std::string& title) {
 
 bool start_x_server(std::string& reason) {
     if (display) return true;
-    if (server == 0) {
+    if (server_failed) {
         reason = "Xvfb did not start before";
         return false;
     }
-    int fds[2];
-    if (pipe(fds) != 0) return false;
-    server = fork();
-    if (server == 0) {
-        close(fds[0]);
-        int devnull = open("/dev/null", O_WRONLY);
-        dup2(devnull, 1);
-        dup2(devnull, 2);
-        std::string fd = std::to_string(fds[1]);
-        std::string screen = std::to_string(screen_width) + "x" + std::to_string(screen_height) + "x24";
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
-               "-noreset", static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(fds[1]);
-    std::string number;
-    pollfd p{fds[0], POLLIN, 0};
-    char c;
-    while (poll(&p, 1, 10000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-    close(fds[0]);
-    if (number.empty()) {
+    server = start_xvfb(screen_width, screen_height);
+    if (server.display.empty()) {
         reason = "Xvfb could not start (is the xvfb package installed?)";
-        stop_server();
-        server = 0;
+        server_failed = true;
         return false;
     }
-    setenv("DISPLAY", (":" + number).c_str(), 1);
+    setenv("DISPLAY", server.display.c_str(), 1);
     display = XOpenDisplay(nullptr);
     if (!display) {
-        reason = "Xvfb started but its display :" + number + " does not open";
+        reason = "Xvfb started but its display " + server.display + " does not open";
         return false;
     }
     stand_ins = make_stand_ins();

@@ -25,6 +25,7 @@
 
 #include "console/horizal_screens.h"
 #include "support/headless_run.h"
+#include "support/xvfb.h"
 
 namespace {
 
@@ -55,9 +56,9 @@ public:
         char pattern[] = "/tmp/orrerix-wine-XXXXXX";
         if (!mkdtemp(pattern)) { skip_reason = "no temporary folder"; return; }
         folder = pattern;
-        std::string display = start_xvfb();
-        if (display.empty()) { skip_reason = "Xvfb cannot start"; return; }
-        env = {"DISPLAY=" + display, "WINEPREFIX=" + folder + "/prefix", "WINEARCH=win64", "WINEDEBUG=-all",
+        xvfb = start_xvfb(1024, 768);
+        if (xvfb.display.empty()) { skip_reason = "Xvfb cannot start"; return; }
+        env = {"DISPLAY=" + xvfb.display, "WINEPREFIX=" + folder + "/prefix", "WINEARCH=win64", "WINEDEBUG=-all",
                // No Mono or Gecko prompts, no menu entries or file associations on the host.
                "WINEDLLOVERRIDES=mscoree,mshtml=;winemenubuilder.exe=d"};
         if (wine({"wineboot", "-i"}, "", "", kBootSeconds).exit_code != 0) {
@@ -75,10 +76,7 @@ public:
 
     void TearDown() override {
         if (!env.empty()) run_program("/usr/bin/timeout", "", env, "", {"30", "wineserver", "-k"});
-        if (xvfb > 0) {
-            kill(xvfb, SIGTERM);
-            waitpid(xvfb, nullptr, 0);
-        }
+        stop_xvfb(xvfb);
         if (!folder.empty()) run_program("/bin/rm", "", {}, "", {"-rf", folder});
     }
 
@@ -118,32 +116,7 @@ public:
     }
 
 private:
-    pid_t xvfb = -1;
-
-    // Starts Xvfb on a free display; ":<n>", or "" when it cannot start.
-    std::string start_xvfb() {
-        int fds[2];
-        if (pipe(fds) != 0) return "";
-        xvfb = fork();
-        if (xvfb == 0) {
-            close(fds[0]);
-            int null = open("/dev/null", O_RDWR);
-            dup2(null, 0);
-            dup2(null, 1);
-            dup2(null, 2);
-            std::string fd = std::to_string(fds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0", "1024x768x24",
-                   static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        std::string number;
-        pollfd p{fds[0], POLLIN, 0};
-        char c;
-        while (poll(&p, 1, 10000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-        close(fds[0]);
-        return number.empty() ? "" : ":" + number;
-    }
+    XvfbServer xvfb;
 };
 std::string WineSession::skip_reason;
 std::vector<std::string> WineSession::env;
