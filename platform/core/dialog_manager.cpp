@@ -194,7 +194,7 @@ HWND create_dialog(int id, HWND owner, DLGPROC procedure, LPARAM init_param) {
     // The classic dialog manager gives the focus to the first tab stop when
     // the dialog becomes active, whatever WM_INITDIALOG answered.
     if (!dialog->focus && first) set_focus(first);
-    if (t->style & WS_VISIBLE) show_dialog(dialog, true);
+    if ((t->style & WS_VISIBLE) && !dialog->ended) show_dialog(dialog, true);
     return dialog;
 }
 
@@ -216,9 +216,12 @@ INT_PTR run_dialog_modal(HWND dialog) {
     dialog->modal = true;
     HWND owner = dialog->owner;
     bool owner_was_enabled = owner && owner->enabled;
-    if (owner_was_enabled) set_enabled(owner, false);
-    show_dialog(dialog, true);
-    if (!dialog->ended) backend().run_modal(dialog);
+    // A dialog ended while it was being created is never shown.
+    if (!dialog->ended) {
+        if (owner_was_enabled) set_enabled(owner, false);
+        show_dialog(dialog, true);
+        backend().run_modal(dialog);
+    }
     if (owner_was_enabled && is_window(owner)) set_enabled(owner, true);
     INT_PTR result = dialog->result;
     destroy_dialog(dialog);

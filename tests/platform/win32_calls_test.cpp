@@ -33,7 +33,9 @@ public:
         owner_enabled_inside = dialog->owner && dialog->owner->enabled;
         platform::end_dialog(dialog, 7);
     }
+    void shown(HWND) override { ++shown_count; }
     bool owner_enabled_inside = true;
+    int shown_count = 0;
 };
 
 class Win32Calls : public ::testing::Test {
@@ -78,6 +80,18 @@ TEST_F(Win32Calls, GetDlgItemTextCopiesAtMostSizeMinusOneAndTerminates) {
 TEST_F(Win32Calls, ModalDialogDisablesItsOwnerAndReturnsItsResult) {
     EXPECT_EQ(DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(61), owner, quiet_procedure, 0), 7);
     EXPECT_FALSE(backend.owner_enabled_inside);
+    EXPECT_TRUE(owner->enabled);
+}
+
+INT_PTR CALLBACK ending_at_once(HWND dialog, UINT message, WPARAM, LPARAM) {
+    if (message == WM_INITDIALOG) EndDialog(dialog, 3);
+    return FALSE;
+}
+
+TEST_F(Win32Calls, DialogEndedWhileCreatedIsNeverShown) {
+    EXPECT_EQ(DialogBoxParamA(nullptr, MAKEINTRESOURCEA(61), owner, ending_at_once, 0), 3);
+    EXPECT_EQ(backend.shown_count, 0);
+    EXPECT_TRUE(backend.owner_enabled_inside);  // no modal loop ran
     EXPECT_TRUE(owner->enabled);
 }
 
