@@ -1,5 +1,5 @@
 // The Win32 calls of the subset, on the dialog manager core and the backend.
-#include <cctype>
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 

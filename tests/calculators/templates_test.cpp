@@ -193,18 +193,14 @@ uint32_t style_of(Kind kind) {
     return kind == L ? 0x50020000u : kind == E ? 0x50810080u : 0x50010000u;
 }
 
-bool parse_tool(const std::string& tool, platform::ResourceScript& script) {
-    std::string error;
-    bool ok = platform::parse_rc(tool_file(tool, ".rc"), script, error);
-    EXPECT_TRUE(ok) << tool << ".rc: " << error;
-    return ok;
+platform::ResourceScript tool_script(const std::string& tool) {
+    return parsed_script("calculators/" + tool + "/" + tool + ".rc");
 }
 
 TEST(Templates, EveryTemplateHasItsLayout) {
     for (const TemplateRow& want : templates) {
         SCOPED_TRACE(std::string(want.tool) + " template " + std::to_string(want.id));
-        platform::ResourceScript script;
-        if (!parse_tool(want.tool, script)) continue;
+        platform::ResourceScript script = tool_script(want.tool);
         const platform::DialogTemplate* got = nullptr;
         for (const platform::DialogTemplate& d : script.dialogs)
             if (d.id == want.id) got = &d;
@@ -247,8 +243,7 @@ TEST(Templates, EachToolHasOnlyItsTemplatesAndTheCommonManifest) {
     ASSERT_NE(common.find("level=\"asInvoker\" uiAccess=\"false\""), std::string::npos);
     for (const char* tool : tools) {
         SCOPED_TRACE(tool);
-        platform::ResourceScript script;
-        if (!parse_tool(tool, script)) continue;
+        platform::ResourceScript script = tool_script(tool);
         std::vector<int> want, got;
         for (const TemplateRow& t : templates)
             if (std::string(t.tool) == tool) want.push_back(t.id);
