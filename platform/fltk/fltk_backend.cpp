@@ -12,7 +12,7 @@
 #include "platform/core/ansi_text.h"
 #include "platform/core/backend.h"
 #include "platform/core/dialog_manager.h"
-#include "platform/core/shell_launch.h"
+#include "platform/posix/shell_launch.h"
 #include "platform/core/transcript.h"
 #include "platform/fltk/classic_widgets.h"
 #include "platform/fltk/dialog_font.h"

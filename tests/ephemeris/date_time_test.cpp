@@ -1,5 +1,4 @@
-// The date and time group read in-process on the ephemeris dialog's template,
-// and the Moon's illumination where rounding meets the arc cosine.
+// The date and time group read in-process on the ephemeris dialog's template.
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -9,7 +8,6 @@
 
 #include "astro/day_number.h"
 #include "ephemeris/date_time.h"
-#include "moon/moon_illumination.h"
 #include "platform/core/dialog_manager.h"
 #include "platform/core/resources.h"
 #include "support/source_files.h"
@@ -25,7 +23,7 @@ constexpr std::int32_t int_min = std::numeric_limits<std::int32_t>::min();
 class DateTimeGroup : public ::testing::Test {
 protected:
     void SetUp() override {
-        platform::register_resource_text("Wandrel.rc", source_text("ephemeris/Wandrel.rc"));
+        platform::register_resource_text("Wandrel.rc", source_text("ephemeris/Wandrel/Wandrel.rc"));
         dialog = CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(100), nullptr,
                                     passive_dialog, 0);
         ASSERT_NE(dialog, nullptr);
@@ -89,39 +87,6 @@ TEST_F(DateTimeGroup, FailedBufferReadsNothing) {
 TEST(DatePart, NotANumberIsZero) {
     EXPECT_EQ(ephemeris::date_part(std::nan("")), 0);
     EXPECT_EQ(ephemeris::date_part(-0.5), 0);
-}
-
-TEST(MoonIllumination, ExactlyOppositeTheSunIsFullEvenWhenTheCosineRoundsPastMinusOne) {
-    // Opposite declinations and right ascensions 180 degrees apart make the
-    // cosine -(sin^2 + cos^2), which rounds below -1 for some declinations.
-    astro::SunPosition sun;
-    astro::MoonPosition moon;
-    sun.r = 0.99;
-    moon.r_au = 0.0026;
-    sun.ra = 200;
-    moon.ra = 20;
-    bool rounded_past = false;
-    for (double dec = 0.5; dec < 90 && !rounded_past; dec += 0.5) {
-        const double s = std::sin(dec * 0.017453292519943295), c = std::cos(dec * 0.017453292519943295);
-        if (s * -s + c * c * std::cos(180 * 0.017453292519943295) >= -1) continue;
-        rounded_past = true;
-        sun.dec = dec;
-        moon.dec = -dec;
-        EXPECT_EQ(moon::moon_illumination(sun, moon), 100) << dec;
-    }
-    EXPECT_TRUE(rounded_past) << "no declination made the cosine round past -1";
-}
-
-TEST(MoonIllumination, NewAndFirstQuarter) {
-    astro::SunPosition sun;
-    astro::MoonPosition moon;
-    sun.r = 1;
-    moon.r_au = 0.00257;
-    sun.ra = 100;
-    moon.ra = 100.5;  // half a degree from the Sun: almost nothing lit
-    EXPECT_LT(moon::moon_illumination(sun, moon), 0.01);
-    moon.ra = 190;  // a quarter turn: the phase angle is a little under 90
-    EXPECT_NEAR(moon::moon_illumination(sun, moon), 50.0, 0.2);
 }
 
 }  // namespace

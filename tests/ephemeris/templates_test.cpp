@@ -111,8 +111,8 @@ TEST(Templates, DialogsAsScripted) {
         const char* caption;
         const char* manifest;
     } cases[] = {
-        {"ephemeris/Wandrel.rc", 100, 300, 200, 215, 325, 0x90C808C1, "Ephemeris calculator", "Wandrel.manifest"},
-        {"moon/Moon.rc", 101, 0, 0, 209, 224, 0x10C808C0, "Moon data", "Moon.manifest"},
+        {"ephemeris/Wandrel/Wandrel.rc", 100, 300, 200, 215, 325, 0x90C808C1, "Ephemeris calculator", "Wandrel.manifest"},
+        {"moon/Moon/Moon.rc", 101, 0, 0, 209, 224, 0x10C808C0, "Moon data", "Moon.manifest"},
     };
     for (const auto& c : cases) {
         platform::ResourceScript script = parsed_script(c.rc);

@@ -179,7 +179,7 @@ const DialogRow dialogs[] = {
 };
 
 TEST(Skydeck, TemplatesAreAsDesigned) {
-    platform::ResourceScript script = parsed_script("launcher/Skydeck.rc");
+    platform::ResourceScript script = parsed_script("launcher/Skydeck/Skydeck.rc");
     EXPECT_EQ(script.manifest_file, "Skydeck.manifest");
     ASSERT_EQ(script.dialogs.size(), std::size(dialogs));
 

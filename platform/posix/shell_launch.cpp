@@ -1,7 +1,7 @@
 // The shell's "open" on POSIX. "Calculators\X.exe" runs the program X (or
 // X.exe) as an independent process; any other file goes to xdg-open. Files
 // are always passed as single arguments, never through a command line.
-#include "platform/core/shell_launch.h"
+#include "platform/posix/shell_launch.h"
 
 #include <cerrno>
 #include <cstdlib>

@@ -16,7 +16,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/core/shell_launch.h"
+#include "platform/posix/shell_launch.h"
 
 namespace fs = std::filesystem;
 
