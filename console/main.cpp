@@ -2,6 +2,6 @@
 #include "console/dialogue.h"
 
 int main() {
-    run_dialogue();
+    horizal::run_dialogue();
     return 0;
 }
