@@ -76,6 +76,26 @@ HWND next_control(HWND dialog, HWND from, bool backwards, Pred pred) {
     return nullptr;
 }
 
+// The control the arrow keys move to from `from`: the next (or previous)
+// one that can take the focus within its group, wrapping. A group runs from
+// a WS_GROUP control, or the first control, up to the next WS_GROUP control.
+HWND next_in_group(HWND dialog, HWND from, bool backwards) {
+    auto& cs = dialog->controls;
+    int n = int(cs.size()), at = -1;
+    for (int k = 0; k < n; ++k)
+        if (cs[size_t(k)].get() == from) at = k;
+    if (at < 0) return nullptr;
+    int first = at, end = at + 1;
+    while (first > 0 && !(cs[size_t(first)]->style & WS_GROUP)) --first;
+    while (end < n && !(cs[size_t(end)]->style & WS_GROUP)) ++end;
+    int size = end - first;
+    for (int step = 1; step < size; ++step) {
+        int k = first + (at - first + (backwards ? size - step : step)) % size;
+        if (can_focus(cs[size_t(k)].get())) return cs[size_t(k)].get();
+    }
+    return nullptr;
+}
+
 void press_button(HWND button) {
     if (!button->enabled || !button->visible) return;
     set_focus(button);
@@ -334,6 +354,16 @@ void key(HWND dialog, Key k, char letter) {
         case Key::alt_letter:
             alt_letter(dialog, letter);
             return;
+        case Key::up:
+        case Key::down:
+        case Key::left:
+        case Key::right: {
+            // An edit field keeps the arrows for its caret.
+            if (!focus || is_edit(focus)) return;
+            HWND next = next_in_group(dialog, focus, k == Key::up || k == Key::left);
+            if (next) set_focus(next);
+            return;
+        }
     }
 }
 

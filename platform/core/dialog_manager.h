@@ -9,7 +9,7 @@
 
 namespace platform {
 
-enum class Key { enter, escape, tab, shift_tab, space, alt_letter };
+enum class Key { enter, escape, tab, shift_tab, space, alt_letter, up, down, left, right };
 
 // Creates a dialog from template `id` with its controls; nullptr when the
 // template cannot be found or parsed. Sends WM_INITDIALOG.

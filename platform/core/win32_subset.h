@@ -92,6 +92,7 @@ typedef struct _SYSTEMTIME {
 #define WS_CAPTION 0x00C00000u
 #define WS_SYSMENU 0x00080000u
 #define WS_MINIMIZEBOX 0x00020000u
+#define WS_GROUP 0x00020000u  // on controls: the first of a group (arrow keys)
 #define WS_TABSTOP 0x00010000u
 #define WS_EX_TOOLWINDOW 0x00000080u
 

@@ -63,7 +63,11 @@ bool is_dialog_key(bool focus_is_button) {
     if (alt && k == FL_F + 4) return true;
     if (alt && !other) return k < 128 && std::isalnum(k);
     if (alt || other) return false;
-    return k == FL_Enter || k == FL_KP_Enter || k == FL_Escape || k == FL_Tab || (k == ' ' && focus_is_button);
+    // An edit field keeps Space and the arrows; a push button leaves them
+    // to the dialog.
+    bool arrow = k == FL_Up || k == FL_Down || k == FL_Left || k == FL_Right;
+    return k == FL_Enter || k == FL_KP_Enter || k == FL_Escape || k == FL_Tab ||
+           ((k == ' ' || arrow) && focus_is_button);
 }
 
 bool dialog_key(HWND dialog, bool focus_is_button) {
@@ -80,6 +84,8 @@ bool dialog_key(HWND dialog, bool focus_is_button) {
         key(dialog, Key::escape);
     } else if (k == FL_Tab) {
         key(dialog, Fl::event_state(FL_SHIFT) ? Key::shift_tab : Key::tab);
+    } else if (k == FL_Up || k == FL_Down || k == FL_Left || k == FL_Right) {
+        key(dialog, k == FL_Up ? Key::up : k == FL_Down ? Key::down : k == FL_Left ? Key::left : Key::right);
     } else {
         key(dialog, Key::space);
     }

@@ -20,7 +20,8 @@ namespace desktop {
 void set_classic_look();
 
 // Handles a key for `dialog` the way the dialog manager translates it
-// (Enter, Esc, Tab, Shift+Tab, Space on a button, Alt+letter, Alt+F4);
+// (Enter, Esc, Tab, Shift+Tab, Space and the arrows on a button,
+// Alt+letter, Alt+F4);
 // false for keys that belong to the focused control.
 bool dialog_key(HWND dialog, bool focus_is_button);
 bool is_dialog_key(bool focus_is_button);

@@ -41,6 +41,7 @@ bool parse_key(const std::string& name, Key& key, char& letter) {
     static const std::map<std::string, Key> keys = {
         {"Enter", Key::enter}, {"Esc", Key::escape}, {"Tab", Key::tab},
         {"Shift+Tab", Key::shift_tab}, {"Space", Key::space},
+        {"Up", Key::up}, {"Down", Key::down}, {"Left", Key::left}, {"Right", Key::right},
     };
     auto it = keys.find(name);
     if (it != keys.end()) {

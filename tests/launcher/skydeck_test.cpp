@@ -92,6 +92,12 @@ const Case cases[] = {
     {"Max/Min leaves the magnification tool's own window alone",
      "window Magnification\nwindow Zoomet2\nclick 102\nclick 111\n",
      {"post WM_CLOSE \"\"", "shell open \"Calculators\\\\Spanzo2.exe\"", main_ended, "exit 0"}},
+    {"the arrow keys move the focus within a group of buttons, wrapping",
+     "key Left\nkey Enter\nkey Right\nkey Right\nkey Enter\nfocus 118\nkey Down\nkey Enter\n"
+     "focus 119\nkey Up\nkey Enter\n",
+     {"shell open \"Calculators\\\\Moon.exe\"", "post WM_CLOSE \"\"",
+      "shell open \"Calculators\\\\Spanzo2.exe\"", "shell open \"Calculators\\\\Coronet2.exe\"", main_ended,
+      "exit 0"}},
     {"a second press launches a second instance", "click 101\nclick 101\nclick 111\n",
      {"shell open \"Calculators\\\\Zoomet2.exe\"", "shell open \"Calculators\\\\Zoomet2.exe\"",
       main_ended, "exit 0"}},

@@ -134,4 +134,47 @@ TEST_F(DialogKeys, ADisabledDialogTakesNoInput) {
     EXPECT_TRUE(events.empty());
 }
 
+// Groups as the arrow keys see them: 41-44 from the first control, then a
+// label's group with an edit field and a hidden button, then 48 alone.
+const char* const groups_script =
+    "52 DIALOGEX 0, 0, 100, 100\n"
+    "STYLE 0x80C800C0\n"
+    "CAPTION \"Groups\"\n"
+    "BEGIN\n"
+    "  CONTROL \"One\", 41, \"BUTTON\", 0x50010000, 0, 0, 10, 8\n"
+    "  CONTROL \"Two\", 42, \"BUTTON\", 0x50010000, 0, 10, 10, 8\n"
+    "  CONTROL \"Off\", 43, \"BUTTON\", 0x58010000, 0, 20, 10, 8\n"
+    "  CONTROL \"Three\", 44, \"BUTTON\", 0x50010000, 0, 30, 10, 8\n"
+    "  CONTROL \"Label\", -1, \"STATIC\", 0x50020000, 0, 40, 10, 8\n"
+    "  CONTROL \"\", 45, \"EDIT\", 0x50810080, 0, 50, 10, 8\n"
+    "  CONTROL \"Four\", 46, \"BUTTON\", 0x50010000, 0, 60, 10, 8\n"
+    "  CONTROL \"Hidden\", 47, \"BUTTON\", 0x40010000, 0, 70, 10, 8\n"
+    "  CONTROL \"Five\", 48, \"BUTTON\", 0x50030000, 0, 80, 10, 8\n"
+    "END\n";
+
+TEST_F(DialogKeys, ArrowKeysMoveTheFocusWithinItsGroupSkippingWhatCannotTakeIt) {
+    platform::register_resource_text("groups.rc", groups_script);
+    HWND d = open(52);
+    ASSERT_NE(d, nullptr);
+    using platform::Key;
+    struct Step {
+        int from;
+        Key key;
+        int to;
+    };
+    const Step steps[] = {
+        {41, Key::down, 42},  {42, Key::right, 44},  // past the disabled button
+        {44, Key::down, 41},  {41, Key::up, 44},     // wrapping both ways
+        {44, Key::left, 42},  {46, Key::down, 45},   // past the hidden one and the label
+        {45, Key::up, 45},    {45, Key::right, 45},  // an edit field keeps the arrows
+        {48, Key::down, 48},  {48, Key::left, 48},   // a group of one
+    };
+    for (const Step& s : steps) {
+        platform::set_focus(GetDlgItem(d, s.from));
+        platform::key(d, s.key);
+        EXPECT_EQ(focus_id(d), s.to) << "from " << s.from << " key " << int(s.key);
+    }
+    EXPECT_TRUE(events.empty());
+}
+
 }  // namespace
