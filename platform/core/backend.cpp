@@ -22,6 +22,7 @@ constexpr const char* windowed_missing =
     "this build has no desktop windows (the CMake option ORRERIX_DESKTOP was off)";
 
 Backend* current = nullptr;
+const char* own_name = "Orrerix";
 
 std::string built_names() {
     std::string names;
@@ -46,6 +47,9 @@ Backend& backend() {
 }
 
 void set_backend(Backend* b) { current = b; }
+
+void set_program_name(const char* name) { own_name = name; }
+const char* program_name() { return own_name; }
 
 Backend* choose_backend(const char* setting, std::string& reason) {
     std::string name = setting && *setting ? setting : windowed_backend;

@@ -52,6 +52,11 @@ public:
 Backend& backend();
 void set_backend(Backend* b);
 
+// The program's own name ("Zoomet2"), which windows carry for the desktop;
+// the entry sets it before a backend starts. "Orrerix" until then.
+void set_program_name(const char* name);
+const char* program_name();
+
 // A backend a build can hold: its ORRERIX_PLATFORM name and the call that
 // starts it, which returns nullptr with a one-line reason when it cannot run
 // here (no display, say).

@@ -1,5 +1,7 @@
 #include "platform/core/dialog_units.h"
 
+#include <cmath>
+
 namespace platform {
 namespace {
 
@@ -14,6 +16,10 @@ int mul_div(int a, int b, int c) {
 
 BaseUnits base_units_from(int letters_width, int font_height) {
     return BaseUnits{(letters_width / 26 + 1) / 2, font_height};
+}
+
+BaseUnits scale_base_units(BaseUnits base, double scale) {
+    return BaseUnits{int(std::lround(base.x * scale)), int(std::lround(base.y * scale))};
 }
 
 int du_to_px_x(int du, BaseUnits base) { return mul_div(du, base.x, 4); }

@@ -14,6 +14,11 @@ struct BaseUnits {
 // x = (width of the 52 letters A-Z a-z / 26 + 1) / 2, y = the font height.
 BaseUnits base_units_from(int letters_width, int font_height);
 
+// Base units for a display scaled by `scale` (1.5 at 144 dots per inch):
+// each multiplied and rounded half away from zero, so templates keep the
+// proportions they were drawn for.
+BaseUnits scale_base_units(BaseUnits base, double scale);
+
 // Dialog units to pixels: du * base.x / 4 and du * base.y / 8, rounded half
 // away from zero.
 int du_to_px_x(int du, BaseUnits base);

@@ -20,22 +20,54 @@ Fl_Color shadow() { return fl_rgb_color(128, 128, 128); }
 Fl_Color highlight() { return fl_rgb_color(255, 255, 255); }
 Fl_Color selection() { return fl_rgb_color(0, 0, 128); }
 
-// The two-pixel sunken frame of edit fields, filled with `fill`.
+// The classic look's lines, line_px() wide: a rectangle's top and left
+// edges, its bottom and right edges, and its whole outline.
+void top_left(int x, int y, int w, int h, Fl_Color c) {
+    int t = line_px();
+    fl_color(c);
+    fl_rectf(x, y, w, t);
+    fl_rectf(x, y, t, h);
+}
+void bottom_right(int x, int y, int w, int h, Fl_Color c) {
+    int t = line_px();
+    fl_color(c);
+    fl_rectf(x, y + h - t, w, t);
+    fl_rectf(x + w - t, y, t, h);
+}
+void outline(int x, int y, int w, int h, Fl_Color c) {
+    top_left(x, y, w, h, c);
+    bottom_right(x, y, w, h, c);
+}
+
+// The focus rectangle: dots one line wide, a dot's width apart; X's own
+// dotted line where lines are one pixel wide.
+void dotted_rect(int x, int y, int w, int h) {
+    int t = line_px();
+    if (t == 1) {
+        fl_line_style(FL_DOT);
+        fl_rect(x, y, w, h);
+        fl_line_style(0);
+        return;
+    }
+    for (int k = 0; k + t <= w; k += 2 * t) {
+        fl_rectf(x + k, y, t, t);
+        fl_rectf(x + k, y + h - t, t, t);
+    }
+    for (int k = 0; k + t <= h; k += 2 * t) {
+        fl_rectf(x, y + k, t, t);
+        fl_rectf(x + w - t, y + k, t, t);
+    }
+}
+
+// The two-line sunken frame of edit fields, filled with `fill`.
 void sunken_box(int x, int y, int w, int h, Fl_Color fill) {
+    int t = line_px();
     fl_color(fill);
-    fl_rectf(x + 2, y + 2, w - 4, h - 4);
-    fl_color(shadow());
-    fl_xyline(x, y, x + w - 2);
-    fl_yxline(x, y, y + h - 2);
-    fl_color(highlight());
-    fl_xyline(x, y + h - 1, x + w - 1);
-    fl_yxline(x + w - 1, y, y + h - 1);
-    fl_color(FL_BLACK);
-    fl_xyline(x + 1, y + 1, x + w - 3);
-    fl_yxline(x + 1, y + 1, y + h - 3);
-    fl_color(face());
-    fl_xyline(x + 1, y + h - 2, x + w - 2);
-    fl_yxline(x + w - 2, y + 1, y + h - 2);
+    fl_rectf(x + 2 * t, y + 2 * t, w - 4 * t, h - 4 * t);
+    top_left(x, y, w - t, h - t, shadow());
+    bottom_right(x, y, w, h, highlight());
+    top_left(x + t, y + t, w - 3 * t, h - 3 * t, FL_BLACK);
+    bottom_right(x + t, y + t, w - 2 * t, h - 2 * t, face());
 }
 constexpr Fl_Boxtype sunken_boxtype = FL_FREE_BOXTYPE;
 
@@ -54,7 +86,7 @@ void set_classic_look() {
     Fl::background(192, 192, 192);
     Fl::background2(255, 255, 255);
     Fl::foreground(0, 0, 0);
-    Fl::set_boxtype(sunken_boxtype, sunken_box, 2, 2, 4, 4);
+    Fl::set_boxtype(sunken_boxtype, sunken_box, lines(2), lines(2), lines(4), lines(4));
 }
 
 bool is_dialog_key(bool focus_is_button) {
@@ -94,33 +126,26 @@ bool dialog_key(HWND dialog, bool focus_is_button) {
 
 void draw_push_button(int x, int y, int w, int h, const std::string& caption, bool heavy, bool pressed,
                       bool focused, bool active) {
+    int t = line_px();
     fl_push_clip(x, y, w, h);
     fl_color(face());
     fl_rectf(x, y, w, h);
     if (heavy || pressed) {
-        fl_color(FL_BLACK);
-        fl_rect(x, y, w, h);
-        x += 1, y += 1, w -= 2, h -= 2;
+        outline(x, y, w, h, FL_BLACK);
+        x += t, y += t, w -= 2 * t, h -= 2 * t;
     }
     if (pressed) {
-        fl_color(shadow());
-        fl_rect(x, y, w, h);
+        outline(x, y, w, h, shadow());
     } else {
-        fl_color(highlight());
-        fl_xyline(x, y, x + w - 2);
-        fl_yxline(x, y, y + h - 2);
-        fl_color(FL_BLACK);
-        fl_xyline(x, y + h - 1, x + w - 1);
-        fl_yxline(x + w - 1, y, y + h - 1);
-        fl_color(shadow());
-        fl_xyline(x + 1, y + h - 2, x + w - 2);
-        fl_yxline(x + w - 2, y + 1, y + h - 2);
+        top_left(x, y, w - t, h - t, highlight());
+        bottom_right(x, y, w, h, FL_BLACK);
+        bottom_right(x + t, y + t, w - 2 * t, h - 2 * t, shadow());
     }
 
     use_dialog_font();
     int underline = -1;
     std::string text = strip_mnemonic(caption, &underline);
-    int shift = pressed ? 1 : 0;
+    int shift = pressed ? t : 0;
     int tx = x + (w - int(fl_width(text.c_str()))) / 2 + shift;
     int baseline = y + (h - fl_height()) / 2 + fl_height() - fl_descent() + shift;
     auto put = [&](int dx) {
@@ -128,7 +153,7 @@ void draw_push_button(int x, int y, int w, int h, const std::string& caption, bo
         if (underline >= 0) {
             int ux = tx + dx + int(fl_width(text.c_str(), underline));
             int uw = int(fl_width(text.c_str() + underline, fl_utf8len1(text[size_t(underline)])));
-            fl_xyline(ux, baseline + dx + 1, ux + uw - 1);
+            fl_rectf(ux, baseline + dx + t, uw, t);
         }
     };
     if (active) {
@@ -137,15 +162,13 @@ void draw_push_button(int x, int y, int w, int h, const std::string& caption, bo
     } else {
         // Disabled captions are embossed: a white copy under a grey one.
         fl_color(highlight());
-        put(1);
+        put(t);
         fl_color(shadow());
         put(0);
     }
     if (focused) {
         fl_color(FL_BLACK);
-        fl_line_style(FL_DOT);
-        fl_rect(x + 3, y + 3, w - 6, h - 6);
-        fl_line_style(0);
+        dotted_rect(x + lines(3), y + lines(3), w - lines(6), h - lines(6));
     }
     fl_pop_clip();
 }
@@ -213,7 +236,7 @@ EditField::EditField(HWND control, int x, int y, int w, int h) : Fl_Input(x, y, 
     color(FL_WHITE);
     selection_color(selection());
     textfont(Fl_Font(dialog_font()));
-    textsize(dialog_font_pixels);
+    textsize(dialog_font_size());
     when(FL_WHEN_CHANGED);
     callback([](Fl_Widget* w, void* c) {
         platform::type_text(static_cast<HWND>(c), utf8_to_ansi(static_cast<Fl_Input*>(w)->value()));
@@ -261,16 +284,15 @@ GroupBox::GroupBox(HWND control, int x, int y, int w, int h) : Fl_Widget(x, y, w
 void GroupBox::draw() {
     use_dialog_font();
     // The etched frame runs through the middle of the caption line.
+    int t = line_px();
     int top = y() + fl_height() / 2, height = h() - (top - y());
-    fl_color(shadow());
-    fl_rect(x(), top, w() - 1, height - 1);
-    fl_color(highlight());
-    fl_rect(x() + 1, top + 1, w() - 1, height - 1);
+    outline(x(), top, w() - t, height - t, shadow());
+    outline(x() + t, top + t, w() - t, height - t, highlight());
     std::string text = strip_mnemonic(ansi_to_utf8(control_->text));
     if (text.empty()) return;
-    int left = x() + group_caption_indent;
+    int left = x() + lines(group_caption_indent), gap = lines(group_caption_gap);
     fl_color(face());
-    fl_rectf(left - group_caption_gap, y(), int(fl_width(text.c_str())) + 2 * group_caption_gap, fl_height());
+    fl_rectf(left - gap, y(), int(fl_width(text.c_str())) + 2 * gap, fl_height());
     fl_color(active_r() ? FL_BLACK : shadow());
     fl_draw(text.c_str(), left, y() + fl_height() - fl_descent());
 }

@@ -3,7 +3,12 @@
 #include <FL/Fl.H>
 #include <FL/fl_draw.H>
 
+#include <X11/Xresource.h>
+
+#include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstdlib>
 
 namespace platform {
 namespace desktop {
@@ -11,6 +16,38 @@ namespace {
 
 // A free FLTK font slot for the dialog font.
 constexpr int font_slot = FL_FREE_FONT;
+// The dots per inch at which the classic look has its own size, and the
+// range of scales the dialogs follow.
+constexpr double classic_dpi = 96, least_scale = 1, most_scale = 4;
+
+struct Scale {
+    double factor = 1;
+    int font_pixels = dialog_font_pixels;
+    int line = 1;
+    BaseUnits units;  // x = 0 until measured
+};
+Scale scale;
+
+// A positive finite number, or 0.
+double positive(const char* text) {
+    if (!text || !*text) return 0;
+    char* end = nullptr;
+    double v = std::strtod(text, &end);
+    while (std::isspace(static_cast<unsigned char>(*end))) ++end;
+    return *end == 0 && std::isfinite(v) && v > 0 ? v : 0;
+}
+
+double xft_dpi(const char* resources) {
+    if (!resources || !*resources) return 0;
+    XrmInitialize();
+    XrmDatabase db = XrmGetStringDatabase(resources);
+    char* type = nullptr;
+    XrmValue value{};
+    double dpi = 0;
+    if (XrmGetResource(db, "Xft.dpi", "Xft.Dpi", &type, &value) && value.addr) dpi = positive(value.addr);
+    XrmDestroyDatabase(db);
+    return dpi;
+}
 
 }  // namespace
 
@@ -18,15 +55,38 @@ void load_dialog_font() { Fl::set_font(Fl_Font(font_slot), dialog_font_family); 
 
 int dialog_font() { return font_slot; }
 
-void use_dialog_font() { fl_font(Fl_Font(font_slot), dialog_font_pixels); }
+void use_dialog_font() { fl_font(Fl_Font(font_slot), scale.font_pixels); }
+
+double display_scale(const char* resources, const char* gdk_scale, const char* gdk_dpi_scale) {
+    double dpi = xft_dpi(resources);
+    double factor = dpi > 0 ? dpi / classic_dpi : 1;
+    // GDK_SCALE is a whole number; GDK_DPI_SCALE scales the fonts alone.
+    double whole = std::floor(positive(gdk_scale));
+    if (whole >= 1) factor *= whole;
+    if (double fonts = positive(gdk_dpi_scale)) factor *= fonts;
+    return std::clamp(factor, least_scale, most_scale);
+}
+
+void set_dialog_scale(double factor) {
+    factor = std::clamp(factor, least_scale, most_scale);
+    scale.factor = factor;
+    scale.font_pixels = int(std::lround(dialog_font_pixels * factor));
+    scale.line = std::max(1, int(factor));
+    scale.units = BaseUnits{};
+}
+
+double dialog_scale() { return scale.factor; }
+int dialog_font_size() { return scale.font_pixels; }
+int line_px() { return scale.line; }
 
 BaseUnits base_units() {
-    static BaseUnits units = [] {
-        use_dialog_font();
+    static BaseUnits classic = [] {
+        fl_font(Fl_Font(font_slot), dialog_font_pixels);
         const char* letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
         return base_units_from(int(std::lround(fl_width(letters))), fl_height());
     }();
-    return units;
+    if (scale.units.x == 0) scale.units = scale_base_units(classic, scale.factor);
+    return scale.units;
 }
 
 std::string strip_mnemonic(const std::string& utf8, int* underline) {
@@ -53,10 +113,10 @@ bool caption_fits(CaptionKind kind, const std::string& utf8, int w, int h) {
             return mw <= w && mh <= h;
         }
         case CaptionKind::push_button:
-            return fl_width(text.c_str()) <= w - 2 * button_text_margin &&
-                   fl_height() <= h - 2 * button_text_margin + 2;
+            return fl_width(text.c_str()) <= w - 2 * lines(button_text_margin) &&
+                   fl_height() <= h - 2 * lines(button_text_margin) + lines(2);
         case CaptionKind::group_box:
-            return fl_width(text.c_str()) + group_caption_indent + 2 * group_caption_gap <= w &&
+            return fl_width(text.c_str()) + lines(group_caption_indent) + 2 * lines(group_caption_gap) <= w &&
                    fl_height() <= h;
     }
     return true;

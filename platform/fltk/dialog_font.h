@@ -13,13 +13,15 @@ namespace desktop {
 // The size at which Liberation Sans has the classic 8-point font's base
 // units (6 x 13 pixels) and glyphs as narrow as its bitmaps; at 11 pixels
 // (8 points at 96 per inch) the wider outlines clip the tighter labels.
+// That is the size at 96 dots per inch; the display's scale multiplies it.
 constexpr int dialog_font_pixels = 10;
 // Fontconfig family of the dialog font (metric-compatible with the classic
 // sans faces); the leading blank tells FLTK "regular style".
 constexpr const char* dialog_font_family = " Liberation Sans";
 
 // Pixels a control's caption keeps clear of a push button's edges: the
-// 3-D frame (2) and the focus rectangle (1).
+// 3-D frame (2) and the focus rectangle (1); at 96 dots per inch, as the
+// two below (line_px() scales them).
 constexpr int button_text_margin = 3;
 // Pixels from a group box's left edge to its caption, and the blank either
 // side of the caption where the frame is broken.
@@ -34,7 +36,24 @@ void load_dialog_font();
 int dialog_font();
 void use_dialog_font();
 
-// Base units of the dialog font, measured once (y = ascent + descent).
+// The display's scale, as GTK programs take it: Xft.dpi of the X resources
+// (`resources`, as the RESOURCE_MANAGER property holds them) over 96, times
+// GDK_SCALE and GDK_DPI_SCALE when they are set. Within 1 to 4; anything
+// missing or unreadable counts as 1.
+double display_scale(const char* resources, const char* gdk_scale, const char* gdk_dpi_scale);
+
+// The scale the dialogs are drawn at (1 until set): it multiplies the
+// font's pixel size, the base units and the classic look's lines.
+void set_dialog_scale(double scale);
+double dialog_scale();
+int dialog_font_size();
+// Width of the classic look's one-pixel lines: whole pixels, so that
+// frames stay crisp; `px` of them.
+int line_px();
+inline int lines(int px) { return px * line_px(); }
+
+// Base units of the dialog font: measured once at 96 dots per inch
+// (y = ascent + descent) and scaled with the dialogs.
 BaseUnits base_units();
 
 // Dialog units to pixels in the dialog font.

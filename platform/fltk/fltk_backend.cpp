@@ -82,10 +82,9 @@ public:
         DialogWindow* window = window_of(dialog);
         if (!window) return;
         place(dialog, window);
-        window->show();
         DialogWindow* owner = window_of(dialog->owner);
-        set_frame_hints(fl_xid(window), dialog->style, dialog->ex_style, owner ? fl_xid(owner) : 0);
-        XFlush(fl_display);  // the map request goes out before any drawing
+        // The map request goes out before any drawing.
+        show_with_hints(window, dialog->style, dialog->ex_style, owner ? fl_xid(owner) : 0);
         if (dialog->enabled) take_keyboard(dialog);
         // Paint it now: the program may block (a download) before it next
         // waits for events.
@@ -216,6 +215,8 @@ Backend* make_fltk_backend(std::string& reason) {
         return nullptr;
     }
     fl_open_display(display);
+    desktop::set_dialog_scale(desktop::display_scale(XResourceManagerString(display), std::getenv("GDK_SCALE"),
+                                                     std::getenv("GDK_DPI_SCALE")));
     desktop::set_classic_look();
     desktop::load_dialog_font();
     static desktop::FltkBackend fltk;

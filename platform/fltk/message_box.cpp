@@ -78,7 +78,7 @@ void run_message_box(const std::string& caption, const std::string& text, Fl_Win
     fl_measure(text.c_str(), tw, th, 0);
     int mx = du_to_px_x(message_margin_x), my = du_to_px_y(message_margin_y);
     int bw = du_to_px_x(message_button_w), bh = du_to_px_y(message_button_h);
-    int cw = int(fl_width(caption.c_str())) + caption_room;
+    int cw = int(fl_width(caption.c_str()) + caption_room * dialog_scale());
     int w = std::max({tw + 2 * mx, bw + 2 * mx, cw});
     int h = my + th + du_to_px_y(message_gap) + bh + du_to_px_y(message_gap);
 
@@ -99,8 +99,7 @@ void run_message_box(const std::string& caption, const std::string& text, Fl_Win
         y += (sh - h) / 2;
     }
     box.position(x, y);
-    box.show();
-    set_frame_hints(fl_xid(&box), WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, owner_xid);
+    show_with_hints(&box, WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, owner_xid);
     Fl::focus(&ok);
     while (!answered) Fl::wait();
     box.hide();

@@ -7,8 +7,10 @@
 #include <algorithm>
 
 #include "platform/core/ansi_text.h"
+#include "platform/core/backend.h"
 #include "platform/core/window.h"
 #include "platform/core/win32_subset.h"
+#include "platform/fltk/suite_icon.h"
 
 namespace platform {
 namespace desktop {
@@ -22,6 +24,8 @@ enum : unsigned long {
 };
 // How deep below the root a client window may sit inside frames.
 constexpr int frame_depth = 3;
+// The class of every window of the suite (WM_CLASS), its name the program's.
+constexpr const char* window_class = "Orrerix";
 
 Atom atom(const char* name) { return XInternAtom(fl_display, name, False); }
 
@@ -73,9 +77,7 @@ Window search(Window w, int depth, const std::string& title, const std::vector<u
     return hit;
 }
 
-}  // namespace
-
-void set_frame_hints(unsigned long xid, uint32_t style, uint32_t ex_style, unsigned long owner) {
+void set_frame_hints(Window xid, uint32_t style, uint32_t ex_style, Window owner) {
     bool tool = ex_style & WS_EX_TOOLWINDOW;
     bool system_menu = style & WS_SYSMENU;
     bool minimize = system_menu && (style & WS_MINIMIZEBOX);
@@ -97,6 +99,29 @@ void set_frame_hints(unsigned long xid, uint32_t style, uint32_t ex_style, unsig
     set_atoms(xid, "_NET_WM_WINDOW_TYPE", {atom(type)});
     if (tool) set_atoms(xid, "_NET_WM_STATE", {atom("_NET_WM_STATE_SKIP_TASKBAR"), atom("_NET_WM_STATE_SKIP_PAGER")});
     if (owner) XSetTransientForHint(fl_display, xid, owner);
+}
+
+void set_identity(Window xid) {
+    std::string name = program_name();
+    std::string suite = window_class;
+    XClassHint hint{&name[0], &suite[0]};
+    XSetClassHint(fl_display, xid, &hint);
+    XChangeProperty(fl_display, xid, atom("_NET_WM_ICON"), XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(suite_icon), int(suite_icon_length));
+}
+
+}  // namespace
+
+void show_with_hints(Fl_Window* window, uint32_t style, uint32_t ex_style, unsigned long owner) {
+    // FLTK maps a window as it creates it. With the server held, the window
+    // manager handles that map only after these properties replaced FLTK's.
+    XGrabServer(fl_display);
+    window->show();
+    Window xid = fl_xid(window);
+    set_frame_hints(xid, style, ex_style, owner);
+    set_identity(xid);
+    XUngrabServer(fl_display);
+    XFlush(fl_display);
 }
 
 unsigned long find_top_level(const std::string& title, const std::vector<unsigned long>& own,

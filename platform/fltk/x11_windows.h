@@ -6,14 +6,18 @@
 #include <string>
 #include <vector>
 
+class Fl_Window;
+
 namespace platform {
 namespace desktop {
 
-// Tells the window manager how a dialog's styles want its frame: a tool
-// window (small caption, no taskbar entry), a close box only with a system
-// menu, a minimise box, never resizing or maximising. `owner` (0 for none)
-// keeps the window above its owner.
-void set_frame_hints(unsigned long xid, uint32_t style, uint32_t ex_style, unsigned long owner);
+// Shows `window` (mapping it) with the window manager's hints in place
+// before the window manager sees it: the frame its dialog styles want (a
+// tool window: small caption, no taskbar entry; a close box only with a
+// system menu; a minimise box; never resizing or maximising; `owner`, 0 for
+// none, keeps it above its owner), WM_CLASS (the program's name, class
+// "Orrerix") and the suite's icon.
+void show_with_hints(Fl_Window* window, uint32_t style, uint32_t ex_style, unsigned long owner);
 
 // The first top-level window, other than those in `own`, whose title equals
 // `title` (8-bit ANSI) ignoring case; 0 when there is none. `found_title`

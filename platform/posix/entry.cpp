@@ -51,6 +51,7 @@ bool answered_about(int argc, char** argv) {
 int main(int argc, char** argv) {
     if (answered_about(argc, argv)) return 0;
     open_trace();
+    platform::set_program_name(platform::program_about.name);
     std::string reason;
     platform::Backend* backend = platform::choose_backend(std::getenv("ORRERIX_PLATFORM"), reason);
     if (!backend) {

@@ -32,6 +32,8 @@ bool has(const std::vector<std::string>& v, const std::string& s) {
     return std::find(v.begin(), v.end(), s) != v.end();
 }
 
+void expect_every_caption_fits();
+
 // Pixel centre of a control given in dialog units.
 int px_x(int du) { return desktop::du_to_px_x(du); }
 int px_y(int du) { return desktop::du_to_px_y(du); }
@@ -236,8 +238,18 @@ TEST_F(Desktop, LauncherHasACloseBox) {
 }
 
 // Every caption of every template of the suite, measured with the dialog
-// font against its control's rectangle as the widgets lay it out.
+// font against its control's rectangle as the widgets lay it out, on
+// displays of 96, 144 and 192 dots per inch.
 TEST_F(Desktop, NoCaptionOfAnyTemplateIsClipped) {
+    for (const char* resources : {"Xft.dpi:\t96\n", "Xft.dpi:\t144\n", "Xft.dpi:\t192\n"}) {
+        SCOPED_TRACE(resources);
+        desktop::set_dialog_scale(desktop::display_scale(resources, nullptr, nullptr));
+        expect_every_caption_fits();
+    }
+    desktop::set_dialog_scale(1);
+}
+
+void expect_every_caption_fits() {
     namespace fs = std::filesystem;
     int scripts = 0;
     for (const char* folder : {"calculators", "launcher", "ephemeris", "moon", "downloaders"}) {

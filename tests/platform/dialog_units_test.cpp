@@ -38,4 +38,17 @@ TEST(DialogUnits, PixelsRoundHalfAwayFromZero) {
     }
 }
 
+TEST(DialogUnits, ScaledBaseUnitsKeepTheClassicProportions) {
+    const BaseUnits classic{6, 13};
+    struct Case {
+        double scale;
+        int x, y;
+    } cases[] = {{1, 6, 13}, {1.5, 9, 20}, {2, 12, 26}, {1.25, 8, 16}, {3, 18, 39}};
+    for (const Case& c : cases) {
+        BaseUnits b = platform::scale_base_units(classic, c.scale);
+        EXPECT_EQ(b.x, c.x) << c.scale;
+        EXPECT_EQ(b.y, c.y) << c.scale;
+    }
+}
+
 }  // namespace

@@ -1,0 +1,13 @@
+// The suite's icon as windows hand it to the window manager (_NET_WM_ICON):
+// for each size its width, its height and its pixels as 0xAARRGGBB, row by
+// row. Generated at build time from desktop/icons.
+#pragma once
+
+namespace platform {
+namespace desktop {
+
+extern const unsigned long suite_icon[];
+extern const unsigned long suite_icon_length;
+
+}  // namespace desktop
+}  // namespace platform
