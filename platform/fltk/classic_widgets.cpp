@@ -9,6 +9,7 @@
 #include "platform/core/ansi_text.h"
 #include "platform/core/dialog_manager.h"
 #include "platform/fltk/dialog_font.h"
+#include "platform/fltk/edit_menu.h"
 
 namespace platform {
 namespace desktop {
@@ -79,6 +80,10 @@ bool is_mouse_event(int event) {
 }
 
 Fl_Widget* widget_of(HWND w) { return w ? static_cast<Fl_Widget*>(w->backend_data) : nullptr; }
+
+// The field the user edited last: FLTK keeps one undo step, for that field,
+// until its text is set again.
+const EditField* undo_field = nullptr;
 
 }  // namespace
 
@@ -239,9 +244,14 @@ EditField::EditField(HWND control, int x, int y, int w, int h) : Fl_Input(x, y, 
     textsize(dialog_font_size());
     when(FL_WHEN_CHANGED);
     callback([](Fl_Widget* w, void* c) {
+        undo_field = static_cast<EditField*>(w);
         platform::type_text(static_cast<HWND>(c), utf8_to_ansi(static_cast<Fl_Input*>(w)->value()));
     }, control);
     show_text();
+}
+
+EditField::~EditField() {
+    if (undo_field == this) undo_field = nullptr;
 }
 
 int EditField::handle(int event) {
@@ -256,6 +266,16 @@ int EditField::handle(int event) {
             if (taken) set_focus(control_);
             return taken;
         }
+        case FL_PUSH:
+            if (input_blocked(control_)) return 1;
+            if (Fl::event_button() != FL_RIGHT_MOUSE) return Fl_Input::handle(event);
+            // The context menu works on the field's selection as it is.
+            if (Fl::focus() != this) {
+                Fl::focus(this);
+                handle(FL_FOCUS);
+            }
+            run_edit_menu(this, undo_field == this);
+            return 1;
         default:
             if (is_mouse_event(event) && input_blocked(control_)) return 1;
             return Fl_Input::handle(event);
@@ -267,6 +287,7 @@ void EditField::show_text() {
     if (text == value()) return;
     value(text.c_str());
     position(0, 0);
+    if (undo_field == this) undo_field = nullptr;
 }
 
 StaticText::StaticText(HWND control, int x, int y, int w, int h) : Fl_Widget(x, y, w, h), control_(control) {}

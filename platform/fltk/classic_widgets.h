@@ -54,6 +54,8 @@ private:
 class EditField : public Fl_Input {
 public:
     EditField(HWND control, int x, int y, int w, int h);
+    ~EditField() override;
+    // A right-click opens the classic context menu.
     int handle(int event) override;
     // Shows the control's text unless the field already shows it.
     void show_text();
