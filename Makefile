@@ -27,7 +27,9 @@ build: bootstrap $(BUILD)/CMakeCache.txt
 run: build
 	cd $(BUILD)/Orrerix && exec ./Skydeck
 
+# The programs, then the tests (not part of `make build`), then every test.
 test: build windows
+	cmake --build $(BUILD) -j $(JOBS) --target tests
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 # Real Windows executables, cross-compiled with mingw-w64 from the same sources,
@@ -39,7 +41,9 @@ windows: bootstrap
 	  -DCMAKE_BUILD_TYPE=Release "-DORRERIX_WINDOWS_PROGRAMS=$(subst $(space),;,$(strip $(WINDOWS_PROGRAMS)))"
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target orrerix_windows_zip orrerix_wine_programs
 
-# Start-up to a mapped window, against a minimal Xlib program, under Xvfb.
+# Start-up of every windowed program against minimal Xlib and Xlib+Xft
+# windows under Xvfb, headless presses, the astronomy core against libm;
+# printed and written to $(BUILD)/bench.md.
 bench: build
 	cmake --build $(BUILD) --target bench
 
