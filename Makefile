@@ -62,6 +62,7 @@ package: bootstrap
 	cmake -S . -B $(PACKAGE_BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr -DORRERIX_SPLIT_DEBUG=OFF
 	cmake --build $(PACKAGE_BUILD) -j $(JOBS)
 	cd $(PACKAGE_BUILD) && cpack -G DEB
+	@if command -v lintian >/dev/null; then lintian --fail-on error,warning $(PACKAGE_BUILD)/orrerix_*.deb; fi
 	@ls $(PACKAGE_BUILD)/orrerix_*.deb
 
 clean:
