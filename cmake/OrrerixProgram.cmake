@@ -16,8 +16,8 @@ include(${CMAKE_CURRENT_LIST_DIR}/install_program.cmake)
 set(ORRERIX_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
 set(ORRERIX_EMBED_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/embed_resources.cmake)
 
-# The generated source that tells what program `name` is: on Windows the
-# icon and version resource, elsewhere the record --version and --help print.
+# The generated sources that tell what program `name` is: the record that
+# --version and --help print, and on Windows the icon and version resource.
 function(orrerix_program_about name summary out)
   if(NOT summary)
     message(FATAL_ERROR "${name}: a program needs a SUMMARY of what it is")
@@ -27,15 +27,15 @@ function(orrerix_program_about name summary out)
   set(about_icon ${PROJECT_SOURCE_DIR}/desktop/orrerix.ico)
   # "the magnification ..." as a file description: "Orrerix V2: the magnification ..."
   set(about_description "Orrerix V2: ${summary}")
+  set(files ${CMAKE_CURRENT_BINARY_DIR}/${name}_about.cpp)
+  configure_file(${ORRERIX_CMAKE_DIR}/program_about.cpp.in ${files} @ONLY)
   if(WIN32)
-    set(file ${CMAKE_CURRENT_BINARY_DIR}/${name}_version.rc)
-    configure_file(${ORRERIX_CMAKE_DIR}/program_version.rc.in ${file} @ONLY)
-    set_property(SOURCE ${file} APPEND PROPERTY OBJECT_DEPENDS ${about_icon})
-  else()
-    set(file ${CMAKE_CURRENT_BINARY_DIR}/${name}_about.cpp)
-    configure_file(${ORRERIX_CMAKE_DIR}/program_about.cpp.in ${file} @ONLY)
+    set(rc ${CMAKE_CURRENT_BINARY_DIR}/${name}_version.rc)
+    configure_file(${ORRERIX_CMAKE_DIR}/program_version.rc.in ${rc} @ONLY)
+    set_property(SOURCE ${rc} APPEND PROPERTY OBJECT_DEPENDS ${about_icon})
+    list(APPEND files ${rc})
   endif()
-  set(${out} ${file} PARENT_SCOPE)
+  set(${out} ${files} PARENT_SCOPE)
 endfunction()
 
 function(orrerix_gui_program name)
