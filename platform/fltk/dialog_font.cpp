@@ -80,12 +80,6 @@ bool configure_fontconfig() {
     return ok;
 }
 
-int mul_div(int a, int b, int c) {
-    long p = long(a) * b;
-    long q = (p >= 0 ? p + c / 2 : p - c / 2) / c;
-    return int(q);
-}
-
 }  // namespace
 
 void load_dialog_font() {
@@ -101,14 +95,10 @@ BaseUnits base_units() {
     static BaseUnits units = [] {
         use_dialog_font();
         const char* letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
-        int width = int(std::lround(fl_width(letters)));
-        return BaseUnits{(width / 26 + 1) / 2, fl_height()};
+        return base_units_from(int(std::lround(fl_width(letters))), fl_height());
     }();
     return units;
 }
-
-int du_to_px_x(int du) { return mul_div(du, base_units().x, 4); }
-int du_to_px_y(int du) { return mul_div(du, base_units().y, 8); }
 
 std::string strip_mnemonic(const std::string& utf8, int* underline) {
     std::string out;
