@@ -61,9 +61,12 @@ install: build
 uninstall:
 	cmake --build $(BUILD) --target uninstall
 
-# The Debian package, orrerix_<version>_<arch>.deb, in $(PACKAGE_BUILD).
+# The Debian package, orrerix_<version>_<arch>.deb, in $(PACKAGE_BUILD). Its
+# programs use the system's shared libraries, as Debian wants, not the
+# static copies the other builds link for a faster start.
 package: bootstrap
-	cmake -S . -B $(PACKAGE_BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr -DORRERIX_SPLIT_DEBUG=OFF
+	cmake -S . -B $(PACKAGE_BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr -DORRERIX_SPLIT_DEBUG=OFF \
+	  -DORRERIX_STATIC_DESKTOP=OFF
 	cmake --build $(PACKAGE_BUILD) -j $(JOBS)
 	cd $(PACKAGE_BUILD) && cpack -G DEB
 	@if command -v lintian >/dev/null; then lintian --fail-on error,warning $(PACKAGE_BUILD)/orrerix_*.deb; fi
