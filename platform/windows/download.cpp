@@ -105,8 +105,13 @@ std::string read_body(HINTERNET request, Exchange& x, const std::vector<std::wst
     for (;;) {
         DWORD wait = static_cast<DWORD>(transfer_ms_left(*x.clock, now_ms()));
         if (!set_number(request, WINHTTP_OPTION_RECEIVE_TIMEOUT, wait)) return download_reason::no_service;
-        DWORD read = 0;
-        if (!WinHttpReadData(request, buffer, sizeof buffer, &read)) return last_error_reason();
+        // Only what has arrived: a read of a whole buffer would wait for it
+        // to fill, however slowly the bytes drip.
+        DWORD available = 0, read = 0;
+        if (!WinHttpQueryDataAvailable(request, &available)) return last_error_reason();
+        if (available == 0) break;
+        if (!WinHttpReadData(request, buffer, available < sizeof buffer ? available : sizeof buffer, &read))
+            return last_error_reason();
         if (read == 0) break;
         DWORD written = 0;
         if (!WriteFile(x.out, buffer, read, &written, NULL) || written != read) return download_reason::not_written;
