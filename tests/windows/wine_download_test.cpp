@@ -8,11 +8,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -90,7 +92,7 @@ public:
     static ToolRun wine(const std::vector<std::string>& args, const std::vector<std::string>& extra,
                         const std::string& input = "", const std::string& workdir = "",
                         const char* seconds = run_seconds) {
-        static int runs = 0;
+        static std::atomic<int> runs{0};
         std::string base = folder + "/run" + std::to_string(++runs);
         { std::ofstream(base + ".in", std::ios::binary) << input; }
         std::vector<std::string> argv = {"timeout", "-k", "5", seconds, "wine"};
@@ -214,6 +216,31 @@ TEST(WineDownloads, EachDownloaderKeepsTheRulesOfItsFailureTable) {
             EXPECT_EQ(file_text(dir + "/" + d.file), *c.reason ? earlier : image);
         }
     }
+}
+
+TEST(WineDownloads, EndedMidTransferTheToolLeavesOnlyTheEarlierFile) {
+    if (!WineSession::skip_reason.empty()) GTEST_SKIP() << WineSession::skip_reason;
+    const Downloader& d = downloaders[2];
+    LoopbackServer server;
+    server.reply(d.target, {then(cut_off("GIF89a half a map", 100000), AfterReply::hold)});
+    std::string dir = WineSession::folder + "/ended";
+    ASSERT_EQ(mkdir(dir.c_str(), 0755), 0);
+    std::ofstream(dir + "/" + d.file, std::ios::binary) << "the last good image";
+
+    std::thread driver([&] {
+        WineSession::drive(routed_dir + "/" + d.program + ".exe", d.caption, d.script,
+                           {"ORRERIX_LOOPBACK_URL=" + server.base_url()}, dir);
+    });
+    bool mid_transfer = server.wait_for_open_transfer(60);
+    EXPECT_TRUE(mid_transfer);
+    // The image's first bytes are on their way into the temporary file.
+    if (mid_transfer) {
+        EXPECT_EQ(files_in(dir).size(), 2u);
+    }
+    WineSession::wine({"taskkill", "/f", "/im", std::string(d.program) + ".exe"}, {});
+    driver.join();
+    EXPECT_EQ(files_in(dir), std::set<std::string>{d.file});
+    EXPECT_EQ(file_text(dir + "/" + d.file), "the last good image");
 }
 
 }  // namespace
