@@ -28,6 +28,10 @@ TEST(Spanzo2, MaximumIsTwiceAndMinimumPoint13TimesTheAperture) {
         {{"114"}, {"228", "15"}, 0},
         {{"-10"}, {"-20", "-1"}, 0},
         {{"12abc"}, {"24", "2"}, 0},
+        // Leading zeros of an exponent do not count: 2.5 reads as 2.5, not as
+        // 0 with the zero-input message.
+        {{"25e-0000001"}, {"5", "0"}, 0},
+        {{"2.5e0000003"}, {"5000", "325"}, 0},
     });
 }
 
