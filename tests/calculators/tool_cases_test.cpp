@@ -150,6 +150,10 @@ TEST(Kalendo2, FirstOfMarchFollowsTheGregorianLeapRule) {
         {{"1", "3", "2000.5"}, {"61", "2451786.5", "51786.0"}, 0},
         {{"1", "3", "1900.5"}, {"60", "2415261.5", "15261.0"}, 0},
         {{"1", "3", "-100"}, {"60", "1684594.5", "-715406.0"}, 0},
+        // An infinite year has no leap rule: its day of the year is nan, as
+        // its Julian Day Number is, in January and February as well.
+        {{"30", "5", "1e400"}, {"nan", "nan", "nan"}, 0},
+        {{"1", "2", "-1e400"}, {"nan", "nan", "nan"}, 0},
     });
 }
 
