@@ -1,6 +1,6 @@
 // Any double in any of the formats as a result text: a terminated text of at
 // most 99 characters that, read back, lies within half a last decimal of the
-// value (17 significant digits taken first).
+// value, give or take the rounding to 17 digits and the double read back.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     if (std::isfinite(value) && std::fabs(value) < 1e15) {
         const double shown = shell::read_number(out);
-        const double allowed = 0.5 * std::pow(10.0, -decimals) * (1 + 1e-9) + std::fabs(value) * 1e-16;
+        const double allowed = 0.5 * std::pow(10.0, -decimals) * (1 + 1e-9) + std::fabs(value) * 4e-16;
         if (!(std::fabs(shown - value) <= allowed)) std::abort();
     }
     return 0;
