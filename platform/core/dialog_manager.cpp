@@ -232,8 +232,13 @@ INT_PTR dialog_box(int id, HWND owner, DLGPROC procedure, LPARAM init_param) {
                                std::to_string(modal_depth_limit) + " deep already");
         return -1;
     }
+    // Counted from creation on: a procedure may open the next one from its
+    // WM_INITDIALOG.
+    ++modal_depth;
     HWND dialog = create_dialog(id, owner, procedure, init_param);
-    return dialog ? run_dialog_modal(dialog) : -1;
+    INT_PTR result = dialog ? run_dialog_modal(dialog) : -1;
+    --modal_depth;
+    return result;
 }
 
 INT_PTR run_dialog_modal(HWND dialog) {
@@ -244,9 +249,7 @@ INT_PTR run_dialog_modal(HWND dialog) {
     if (!dialog->ended) {
         if (owner_was_enabled) set_enabled(owner, false);
         show_dialog(dialog, true);
-        ++modal_depth;
         backend().run_modal(dialog);
-        --modal_depth;
     }
     if (owner_was_enabled && is_window(owner)) set_enabled(owner, true);
     INT_PTR result = dialog->result;
