@@ -29,7 +29,4 @@ const std::string* resource_file(const std::string& name);
 // with the reason in `why` ("<file> line <n>: <reason>" for a broken script).
 const DialogTemplate* find_dialog_template(int id, std::string& why);
 
-// The manifest that a .rc script names, "" when there is none.
-std::string program_manifest();
-
 }  // namespace platform

@@ -83,6 +83,7 @@ TEST(Resolva2, DawesLimitAlwaysShowsThreeDecimals) {
         {{"60"}, {"1.930"}, 0},
         {{"120"}, {"0.965"}, 0},
         {{"254"}, {"0.456"}, 0},  // ten inches, its own factor 0.0393700787
+        {{"0.001"}, {"115824.000"}, 0},  // Cratex2's 0.039370078 would show 115824.002
     });
 }
 
@@ -93,6 +94,7 @@ TEST(Cratex2, SmallestLunarFeatureInKilometres) {
         {{"150"}, {"3.0"}, 0},
         {{"300"}, {"1.5"}, 0},
         {{"76"}, {"5.9"}, 0},
+        {{"0.0313"}, {"14292.0"}, 0},  // Resolva2's 0.0393700787 would show 14291.9
     });
 }
 

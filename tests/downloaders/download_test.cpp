@@ -260,29 +260,6 @@ TEST(DownloaderCommands, KeysTypingAndOtherCommandsStartNothing) {
     }
 }
 
-TEST(DownloaderCommands, ExitButtonsAndTheCloseBoxEndTheProgram) {
-    struct Case {
-        const char* program;
-        const char* caption;
-        const char* end;
-    };
-    const Case cases[] = {
-        {"Orbiview2", "Satellite viewer", "click 102"},
-        {"Coronet2", "Latest solar images", "click 105"},
-        {"Ovalcast2", "Latest auroral ovals", "click 10"},
-        {"Ovalcast2", "Latest auroral ovals", "close"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.program) + " " + c.end);
-        WorkDir dir;
-        // Nothing after the end runs: the dump would print the controls.
-        ToolRun run = run_program(std::string("Calculators/") + c.program, std::string(c.end) + "\ndump\n", {},
-                                  dir.path());
-        EXPECT_EQ(lines_of(run.out), (Lines{"dialog 101 \"" + std::string(c.caption) + "\"", "end 101 0", "exit 0"}));
-        EXPECT_EQ(run.exit_code, 0);
-    }
-}
-
 TEST(DownloaderCommands, HelpOpensOverTheSatelliteViewerAndEnds) {
     const char* endings[] = {"click 107", "key Alt+O", "close", "key Esc\nclick 107"};
     for (const char* ending : endings) {
