@@ -28,6 +28,10 @@ TEST(Spanzo2, MaximumIsTwiceAndMinimumPoint13TimesTheAperture) {
         {{"114"}, {"228", "15"}, 0},
         {{"-10"}, {"-20", "-1"}, 0},
         {{"12abc"}, {"24", "2"}, 0},
+        // Leading zeros of an exponent do not count: 2.5 reads as 2.5, not as
+        // 0 with the zero-input message.
+        {{"25e-0000001"}, {"5", "0"}, 0},
+        {{"2.5e0000003"}, {"5000", "325"}, 0},
     });
 }
 
@@ -148,6 +152,10 @@ TEST(Kalendo2, FirstOfMarchFollowsTheGregorianLeapRule) {
         {{"1", "3", "2000.5"}, {"61", "2451786.5", "51786.0"}, 0},
         {{"1", "3", "1900.5"}, {"60", "2415261.5", "15261.0"}, 0},
         {{"1", "3", "-100"}, {"60", "1684594.5", "-715406.0"}, 0},
+        // An infinite year has no leap rule: its day of the year is nan, as
+        // its Julian Day Number is, in January and February as well.
+        {{"30", "5", "1e400"}, {"nan", "nan", "nan"}, 0},
+        {{"1", "2", "-1e400"}, {"nan", "nan", "nan"}, 0},
     });
 }
 
