@@ -214,6 +214,7 @@ Backend* make_fltk_backend(std::string& reason) {
         reason += "; ORRERIX_PLATFORM=headless runs without windows";
         return nullptr;
     }
+    desktop::intern_known_atoms(display);
     fl_open_display(display);
     desktop::set_dialog_scale(desktop::display_scale(XResourceManagerString(display), std::getenv("GDK_SCALE"),
                                                      std::getenv("GDK_DPI_SCALE")));

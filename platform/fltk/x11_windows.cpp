@@ -27,6 +27,23 @@ constexpr int frame_depth = 3;
 // The class of every window of the suite (WM_CLASS), its name the program's.
 constexpr const char* window_class = "Orrerix";
 
+// Every atom FLTK and this backend ask for: requested together when the
+// display opens, Xlib's atom cache then answers each later XInternAtom
+// without a round trip to the server.
+const char* const known_atoms[] = {
+    // FLTK's, as it opens the display and shows a window.
+    "WM_DELETE_WINDOW", "WM_PROTOCOLS", "_MOTIF_WM_HINTS", "TARGETS", "CLIPBOARD", "TIMESTAMP",
+    "PRIMARY_TIMESTAMP", "CLIPBOARD_TIMESTAMP", "XdndAware", "XdndSelection", "XdndEnter", "XdndTypeList",
+    "XdndPosition", "XdndLeave", "XdndDrop", "XdndStatus", "XdndActionCopy", "XdndFinished", "text/uri-list",
+    "text/plain;charset=UTF-8", "text/plain;charset=utf-8", "text/plain", "TEXT", "COMPOUND_TEXT",
+    "UTF8_STRING", "image/bmp", "image/png", "INCR", "_NET_WM_NAME", "_NET_WM_ICON_NAME",
+    "_NET_SUPPORTING_WM_CHECK", "_NET_WM_STATE", "_NET_WM_STATE_FULLSCREEN", "_NET_WM_FULLSCREEN_MONITORS",
+    "_NET_WORKAREA", "_NET_WM_ICON", "_NET_ACTIVE_WINDOW", "_NET_WM_PID", "WM_LOCALE_NAME",
+    // This backend's frame hints.
+    "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_UTILITY", "_NET_WM_WINDOW_TYPE_DIALOG",
+    "_NET_WM_WINDOW_TYPE_NORMAL", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER",
+};
+
 Atom atom(const char* name) { return XInternAtom(fl_display, name, False); }
 
 void set_atoms(Window xid, const char* property, const std::vector<Atom>& values) {
@@ -111,6 +128,12 @@ void set_identity(Window xid) {
 }
 
 }  // namespace
+
+void intern_known_atoms(Display* display) {
+    constexpr int count = int(sizeof known_atoms / sizeof known_atoms[0]);
+    Atom atoms[count];
+    XInternAtoms(display, const_cast<char**>(known_atoms), count, False, atoms);
+}
 
 void show_with_hints(Fl_Window* window, uint32_t style, uint32_t ex_style, unsigned long owner) {
     // FLTK maps a window as it creates it. With the server held, the window

@@ -2,6 +2,8 @@
 // FLTK does not offer, and other programs' top-level windows by title.
 #pragma once
 
+#include <X11/Xlib.h>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -10,6 +12,11 @@ class Fl_Window;
 
 namespace platform {
 namespace desktop {
+
+// Interns, in one request batch, every atom FLTK and this backend use, so
+// that opening the display for FLTK and showing windows cost no round trip
+// per atom. Call before fl_open_display.
+void intern_known_atoms(Display* display);
 
 // Shows `window` (mapping it) with the window manager's hints in place
 // before the window manager sees it: the frame its dialog styles want (a

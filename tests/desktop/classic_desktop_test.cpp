@@ -298,7 +298,9 @@ TEST_F(ClassicDesktop, DialogsFollowTheDisplaysScale) {
         EXPECT_EQ(g.height, px_y(175));
         // Where the template puts it while it fits on the screen.
         EXPECT_EQ(g.x, px_x(300));
-        if (px_y(200) + g.height < screen_height) EXPECT_EQ(g.y, px_y(200));
+        if (px_y(200) + g.height < screen_height) {
+            EXPECT_EQ(g.y, px_y(200));
+        }
 
         // Field 103's sunken frame across its middle: shadow, black, then
         // the white inside, each line t pixels wide.
