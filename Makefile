@@ -2,12 +2,6 @@
 BUILD ?= build
 WINDOWS_BUILD ?= build-windows
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
-# The suite's twenty program targets in the Windows build (the console tool's
-# target is Horizal; its file is Horizal2.exe).
-WINDOWS_PROGRAMS ?= Skydeck Zoomet2 Spanzo2 Ratiox2 Pupillo2 Skypatch2 Photra2 Twinnar2 Resolva2 \
-	Cratex2 Lumvex2 Dimrin2 Kalendo2 Orbitra2 Wandrel Moon Horizal Orbiview2 Coronet2 Ovalcast2
-empty :=
-space := $(empty) $(empty)
 
 .PHONY: all run build test windows bench bootstrap clean
 
@@ -30,13 +24,14 @@ run: build
 test: build windows
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
+$(WINDOWS_BUILD)/CMakeCache.txt:
+	cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64.cmake \
+	  -DCMAKE_BUILD_TYPE=Release
+
 # Real Windows executables, cross-compiled with mingw-w64 from the same sources,
 # laid out in $(WINDOWS_BUILD)/Orrerix and packed into
-# $(WINDOWS_BUILD)/Orrerix-V2-windows.zip, with the programs the Wine tests
-# run. Configured every time, so folders that landed since are picked up.
-windows: bootstrap
-	cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64.cmake \
-	  -DCMAKE_BUILD_TYPE=Release "-DORRERIX_WINDOWS_PROGRAMS=$(subst $(space),;,$(strip $(WINDOWS_PROGRAMS)))"
+# $(WINDOWS_BUILD)/Orrerix-V2-windows.zip, with the programs the Wine tests run.
+windows: bootstrap $(WINDOWS_BUILD)/CMakeCache.txt
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target orrerix_windows_zip orrerix_wine_programs
 
 # Start-up to a mapped window, against a minimal Xlib program, under Xvfb.

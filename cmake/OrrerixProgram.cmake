@@ -3,15 +3,39 @@
 #   orrerix_gui_program(<name> RC <file.rc> SOURCES <files...> [LIBS <libs...>]
 #                       [OUTPUT_NAME <name>] [DESTINATION root|calculators])
 #
-# builds a dialog program from its sources and its .rc script. On Windows the
-# script goes to windres; elsewhere the script and the manifest it names are
-# embedded in the program, where the platform layer's own reader parses them.
-# The program lands in build/Orrerix/Calculators (or build/Orrerix for root).
+# builds a dialog program from its sources and its .rc script (see
+# orrerix_dialog_executable), puts it in build/Orrerix/Calculators (or
+# build/Orrerix for root) and registers it as a program of the suite.
+#
+#   orrerix_register_program(<target> KIND dialog|console [SCRIPT <file.rc>])
+#
+# adds a program to the suite's one list, the global property
+# ORRERIX_PROGRAMS, which the Windows zip and the tests' program lists read.
+# Its folder and file name are the target's RUNTIME_OUTPUT_DIRECTORY and
+# output name; ORRERIX_KIND and ORRERIX_SCRIPT say the rest.
 
 set(ORRERIX_EMBED_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/embed_resources.cmake)
 
-function(orrerix_gui_program name)
-  cmake_parse_arguments(P "" "RC;OUTPUT_NAME;DESTINATION" "SOURCES;LIBS" ${ARGN})
+function(orrerix_register_program target)
+  cmake_parse_arguments(P "" "KIND;SCRIPT" "" ${ARGN})
+  if(NOT P_KIND MATCHES "^(dialog|console)$")
+    message(FATAL_ERROR "orrerix_register_program(${target}): KIND dialog or console")
+  endif()
+  set(script "")
+  if(P_SCRIPT)
+    get_filename_component(script ${P_SCRIPT} ABSOLUTE)
+  endif()
+  set_target_properties(${target} PROPERTIES ORRERIX_KIND ${P_KIND} ORRERIX_SCRIPT "${script}")
+  set_property(GLOBAL APPEND PROPERTY ORRERIX_PROGRAMS ${target})
+endfunction()
+
+# A dialog executable that is not part of the suite (the tests' probe uses
+# it directly). On Windows the script goes to windres; elsewhere the script
+# and the manifest it names are embedded in the program, where the platform
+# layer's own reader parses them.
+#   orrerix_dialog_executable(<name> RC <file.rc> SOURCES <files...> [LIBS <libs...>])
+function(orrerix_dialog_executable name)
+  cmake_parse_arguments(P "" "RC" "SOURCES;LIBS" ${ARGN})
   get_filename_component(rc ${P_RC} ABSOLUTE)
   get_filename_component(rc_dir ${rc} DIRECTORY)
 
@@ -38,7 +62,11 @@ function(orrerix_gui_program name)
   endif()
   target_link_libraries(${name} PRIVATE orrerix_platform ${P_LIBS})
   target_link_libraries(${name} PRIVATE orrerix_entry)
+endfunction()
 
+function(orrerix_gui_program name)
+  cmake_parse_arguments(P "" "RC;OUTPUT_NAME;DESTINATION" "SOURCES;LIBS" ${ARGN})
+  orrerix_dialog_executable(${name} RC ${P_RC} SOURCES ${P_SOURCES} LIBS ${P_LIBS})
   if(P_DESTINATION STREQUAL "root")
     set(dir ${ORRERIX_ROOT})
   else()
@@ -48,6 +76,7 @@ function(orrerix_gui_program name)
   if(P_OUTPUT_NAME)
     set_target_properties(${name} PROPERTIES OUTPUT_NAME ${P_OUTPUT_NAME})
   endif()
+  orrerix_register_program(${name} KIND dialog SCRIPT ${P_RC})
 endfunction()
 
 # Embeds files into a target (tests use it for their own templates):
