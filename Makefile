@@ -3,7 +3,10 @@ BUILD ?= build
 WINDOWS_BUILD ?= build-windows
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all run build test windows bench bootstrap clean
+PREFIX ?= /usr/local
+PACKAGE_BUILD ?= build-package
+
+.PHONY: all run build test windows bench bootstrap clean install uninstall package
 
 all: build
 
@@ -38,5 +41,23 @@ windows: bootstrap $(WINDOWS_BUILD)/CMakeCache.txt
 bench: build
 	cmake --build $(BUILD) --target bench
 
+# Installs the suite under $(PREFIX) (DESTDIR honoured): the suite folder in
+# $(PREFIX)/lib/orrerix, the orrerix command, menu entry, icon and man pages.
+install: build
+	cmake -S . -B $(BUILD) -DCMAKE_INSTALL_PREFIX=$(PREFIX)
+	cmake --build $(BUILD) -j $(JOBS)
+	cmake --install $(BUILD)
+
+# Removes what the last `make install` installed.
+uninstall:
+	cmake --build $(BUILD) --target uninstall
+
+# The Debian package, orrerix_<version>_<arch>.deb, in $(PACKAGE_BUILD).
+package: bootstrap
+	cmake -S . -B $(PACKAGE_BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr -DORRERIX_SPLIT_DEBUG=OFF
+	cmake --build $(PACKAGE_BUILD) -j $(JOBS)
+	cd $(PACKAGE_BUILD) && cpack -G DEB
+	@ls $(PACKAGE_BUILD)/orrerix_*.deb
+
 clean:
-	rm -rf $(BUILD) $(WINDOWS_BUILD)
+	rm -rf $(BUILD) $(WINDOWS_BUILD) $(PACKAGE_BUILD)

@@ -62,15 +62,4 @@ const DialogTemplate* find_dialog_template(int id) {
     return nullptr;
 }
 
-std::string program_manifest() {
-    for (const auto& [name, text] : registry().files) {
-        if (!is_script(name)) continue;
-        const ResourceScript* script = parsed_script(name, text);
-        if (!script || script->manifest_file.empty()) continue;
-        const std::string* manifest = resource_file(script->manifest_file);
-        return manifest ? *manifest : std::string();
-    }
-    return std::string();
-}
-
 }  // namespace platform

@@ -28,7 +28,4 @@ const std::string* resource_file(const std::string& name);
 // first use; nullptr when no script defines it or a script does not parse.
 const DialogTemplate* find_dialog_template(int id);
 
-// The manifest that a .rc script names, "" when there is none.
-std::string program_manifest();
-
 }  // namespace platform

@@ -13,7 +13,6 @@ void set_transcript(std::FILE* out, bool with_texts) {
     texts = with_texts;
 }
 
-bool transcript_on() { return sink != nullptr; }
 bool transcript_texts() { return sink != nullptr && texts; }
 
 void transcript_line(const std::string& line) {

@@ -1,7 +1,7 @@
 // The transcript: the lines that tell what a run did (dialogs shown and ended,
 // message boxes, shell calls, posted messages, downloads, the exit code).
-// Headless runs write it to standard output; other backends may write it to
-// a trace file.
+// Headless runs write it to standard output; with windows, the entry point
+// may send it to a trace file.
 #pragma once
 
 #include <cstdio>
@@ -11,7 +11,6 @@ namespace platform {
 
 // Where transcript lines go; nullptr (the default) writes none.
 void set_transcript(std::FILE* out, bool with_texts);
-bool transcript_on();
 
 // One line, written at once.
 void transcript_line(const std::string& line);

@@ -12,12 +12,6 @@ namespace {
 // A free FLTK font slot for the dialog font.
 constexpr int font_slot = FL_FREE_FONT;
 
-int mul_div(int a, int b, int c) {
-    long p = long(a) * b;
-    long q = (p >= 0 ? p + c / 2 : p - c / 2) / c;
-    return int(q);
-}
-
 }  // namespace
 
 void load_dialog_font() { Fl::set_font(Fl_Font(font_slot), dialog_font_family); }
@@ -30,14 +24,10 @@ BaseUnits base_units() {
     static BaseUnits units = [] {
         use_dialog_font();
         const char* letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
-        int width = int(std::lround(fl_width(letters)));
-        return BaseUnits{(width / 26 + 1) / 2, fl_height()};
+        return base_units_from(int(std::lround(fl_width(letters))), fl_height());
     }();
     return units;
 }
-
-int du_to_px_x(int du) { return mul_div(du, base_units().x, 4); }
-int du_to_px_y(int du) { return mul_div(du, base_units().y, 8); }
 
 std::string strip_mnemonic(const std::string& utf8, int* underline) {
     std::string out;

@@ -10,6 +10,7 @@
 #include "platform/core/backend.h"
 #include "platform/core/dialog_manager.h"
 #include "platform/core/download.h"
+#include "platform/core/shell_result.h"
 #include "platform/core/transcript.h"
 #include "platform/headless/script.h"
 
@@ -62,8 +63,6 @@ public:
         set_transcript(stdout, false);
     }
 
-    const char* name() const override { return "headless"; }
-
     void run_modal(HWND dialog) override {
         std::string line;
         while (!dialog->ended) {
@@ -111,7 +110,7 @@ public:
     }
 
     // Headless runs start nothing and open nothing.
-    INT_PTR shell_execute(const std::string&, const std::string&) override { return 42; }
+    INT_PTR shell_execute(const std::string&, const std::string&) override { return shell_result::opened; }
 
     void system_time(SYSTEMTIME& time) override {
         if (clock_set_)
@@ -229,7 +228,7 @@ private:
 
 }  // namespace
 
-Backend* make_headless_backend() {
+Backend* make_headless_backend(std::string&) {
     static HeadlessBackend headless;
     return &headless;
 }

@@ -13,16 +13,12 @@
 #include <unistd.h>
 #include <vector>
 
+#include "platform/core/shell_result.h"
+
 namespace platform {
 namespace {
 
-// Results as the shell's "open" gives them: above 32 means success.
-constexpr long opened = 42;
-constexpr long out_of_resources = 0;
-constexpr long file_not_found = 2;
-constexpr long access_denied = 5;
-constexpr long bad_format = 11;
-constexpr long no_association = 31;
+using namespace shell_result;
 
 constexpr char program_suffix[] = ".exe";
 constexpr char opener[] = "xdg-open";

@@ -7,7 +7,7 @@
 namespace platform {
 
 // Opens `file` (relative to the working directory, '\' read as '/');
-// returns a value above 32 on success, 2 when there is no such file.
+// returns one of platform/core/shell_result.h (above 32: opened).
 long shell_open(const std::string& file);
 
 }  // namespace platform

@@ -40,17 +40,17 @@
 
 namespace {
 
-constexpr DWORD kDeadlineMs = 90000;  // any one wait, on a loaded machine under a cold Wine
-constexpr DWORD kPollMs = 10;
-constexpr UINT kTextCodePage = 1252;  // the suite's texts
+constexpr DWORD deadline_ms = 90000;  // any one wait, on a loaded machine under a cold Wine
+constexpr DWORD poll_ms = 10;
+constexpr UINT text_code_page = 1252;  // the suite's texts
 
-const char kDialogClass[] = "#32770";
+const char dialog_class[] = "#32770";
 
 // Text of the program (code page 1252) as UTF-8, as the transcript shows it.
 std::string utf8_of(const char* text) {
-    int n = MultiByteToWideChar(kTextCodePage, 0, text, -1, nullptr, 0);
+    int n = MultiByteToWideChar(text_code_page, 0, text, -1, nullptr, 0);
     std::wstring wide(n, L'\0');
-    MultiByteToWideChar(kTextCodePage, 0, text, -1, &wide[0], n);
+    MultiByteToWideChar(text_code_page, 0, text, -1, &wide[0], n);
     int m = WideCharToMultiByte(CP_UTF8, 0, wide.c_str(), -1, nullptr, 0, nullptr, nullptr);
     std::string out(m, '\0');
     WideCharToMultiByte(CP_UTF8, 0, wide.c_str(), -1, &out[0], m, nullptr, nullptr);
@@ -62,9 +62,9 @@ std::string code_page_of(const std::string& utf8) {
     int n = MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), -1, nullptr, 0);
     std::wstring wide(n, L'\0');
     MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), -1, &wide[0], n);
-    int m = WideCharToMultiByte(kTextCodePage, 0, wide.c_str(), -1, nullptr, 0, nullptr, nullptr);
+    int m = WideCharToMultiByte(text_code_page, 0, wide.c_str(), -1, nullptr, 0, nullptr, nullptr);
     std::string out(m, '\0');
-    WideCharToMultiByte(kTextCodePage, 0, wide.c_str(), -1, &out[0], m, nullptr, nullptr);
+    WideCharToMultiByte(text_code_page, 0, wide.c_str(), -1, &out[0], m, nullptr, nullptr);
     out.resize(m > 0 ? m - 1 : 0);
     return out;
 }
@@ -108,7 +108,7 @@ std::string window_text(HWND window) {
 bool is_dialog(HWND window) {
     char name[64] = "";
     GetClassNameA(window, name, sizeof name);
-    return std::strcmp(name, kDialogClass) == 0;
+    return std::strcmp(name, dialog_class) == 0;
 }
 
 // A message box is a dialog whose only push buttons are the standard
@@ -158,8 +158,8 @@ std::vector<HWND> dialogs_of_thread(DWORD thread) {
 template <typename Condition>
 bool wait_until(Condition done) {
     for (DWORD start = GetTickCount(); !done();) {
-        if (GetTickCount() - start > kDeadlineMs) return false;
-        Sleep(kPollMs);
+        if (GetTickCount() - start > deadline_ms) return false;
+        Sleep(poll_ms);
     }
     return true;
 }
@@ -240,7 +240,7 @@ bool ended(const Session& s) { return WaitForSingleObject(s.process.hProcess, 0)
 // has entered a nested modal loop (whose dialog then exists already).
 void settle(HWND window) {
     DWORD_PTR reply = 0;
-    SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL, kDeadlineMs, &reply);
+    SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL, deadline_ms, &reply);
 }
 
 void answer_message_box(Session& s, HWND box) {
@@ -334,7 +334,7 @@ void await_window(const Session& s, const std::string& caption) {
     HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, id);
     PostMessageA(w, WM_CLOSE, 0, 0);
     if (process) {
-        if (WaitForSingleObject(process, kDeadlineMs) != WAIT_OBJECT_0)
+        if (WaitForSingleObject(process, deadline_ms) != WAIT_OBJECT_0)
             print_line("error \"" + escaped(caption, true) + "\" did not end");
         CloseHandle(process);
     }
@@ -383,7 +383,7 @@ DWORD close_program(Session& s) {
     while (!ended(s) && !stuck) {
         HWND target = active_dialog(s);
         if (!target) {
-            stuck = WaitForSingleObject(s.process.hProcess, kDeadlineMs) != WAIT_OBJECT_0;
+            stuck = WaitForSingleObject(s.process.hProcess, deadline_ms) != WAIT_OBJECT_0;
             break;
         }
         PostMessageA(target, WM_CLOSE, 0, 0);
