@@ -236,23 +236,58 @@ bool is_transient(const Session& s, HWND window) {
 
 bool ended(const Session& s) { return WaitForSingleObject(s.process.hProcess, 0) == WAIT_OBJECT_0; }
 
-// Waits until `window`'s thread has handled every message sent before, or
-// has entered a nested modal loop (whose dialog then exists already).
-void settle(HWND window) {
-    DWORD_PTR reply = 0;
-    SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL, deadline_ms, &reply);
+BOOL CALLBACK find_push_button(HWND child, LPARAM data) {
+    char name[64] = "";
+    GetClassNameA(child, name, sizeof name);
+    LONG type = GetWindowLongA(child, GWL_STYLE) & 0x0F;
+    if (lstrcmpiA(name, "Button") != 0 || (type != BS_PUSHBUTTON && type != BS_DEFPUSHBUTTON)) return TRUE;
+    *reinterpret_cast<HWND*>(data) = child;
+    return FALSE;
+}
+
+bool pushed(HWND button) {
+    DWORD_PTR state = 0;
+    SendMessageTimeoutA(button, BM_GETSTATE, 0, 0, SMTO_NORMAL, deadline_ms, &state);
+    return (state & BST_PUSHED) != 0;
+}
+
+// Waits until the program's thread has taken a message posted now from one
+// of its message loops: what it was doing has returned, or has entered a
+// nested modal loop (whose dialog then exists). A sent message would not
+// do: a thread answers those whenever it waits on a message it sends
+// itself, in the middle of its work. The posted message only shows a push
+// button of one of its dialogs pressed, which the driver undoes at once.
+void settle(Session& s) {
+    while (!ended(s)) {
+        HWND button = nullptr;
+        for (HWND w : s.seen)
+            if (IsWindow(w) && !button) EnumChildWindows(w, find_push_button, reinterpret_cast<LPARAM>(&button));
+        if (!button) {
+            WaitForSingleObject(s.process.hProcess, deadline_ms);
+            return;
+        }
+        PostMessageA(button, BM_SETSTATE, TRUE, 0);
+        if (!wait_until([&] { return !IsWindow(button) || ended(s) || pushed(button); })) {
+            print_line("error the program does not take its messages");
+            return;
+        }
+        if (IsWindow(button)) {
+            SendMessageTimeoutA(button, BM_SETSTATE, FALSE, 0, SMTO_NORMAL, deadline_ms, nullptr);
+            return;
+        }
+        // Its dialog went away meanwhile: ask another one.
+    }
 }
 
 void answer_message_box(Session& s, HWND box) {
     // The OK button; a box without one takes the close command instead.
     HWND ok = GetDlgItem(box, IDOK);
-    if (ok) SendNotifyMessageA(ok, BM_CLICK, 0, 0);
+    if (ok) PostMessageA(ok, BM_CLICK, 0, 0);
     else PostMessageA(box, WM_CLOSE, 0, 0);
     // Destroyed, not only hidden: then its modal loop has returned, and
-    // the next message the thread takes comes after whatever the program
-    // does next, a second box included.
+    // the program goes on with whatever it does next, a second box included.
     if (!wait_until([&] { return !IsWindow(box) || ended(s); })) print_line("error a message box stays open");
-    settle(s.active);
+    settle(s);
 }
 
 // The enabled, visible dialog of the program that was opened last.
@@ -272,7 +307,7 @@ void wait_for_transients(Session& s) {
         if (!IsWindowVisible(w)) continue;
         if (!wait_until([&] { return !IsWindow(w) || !IsWindowVisible(w) || ended(s); }))
             print_line("error \"" + escaped(window_text(w), true) + "\" stays open");
-        settle(s.active);
+        settle(s);
     }
 }
 
@@ -313,11 +348,12 @@ void look_around(Session& s) {
     s.active = active_dialog(s);
 }
 
-// Sends a message without waiting for it to be handled (the handler may
-// open a modal box), then waits for the program to settle.
+// Posts a message, as input arrives: the program takes it from its message
+// loop once it is done with what came before, and the handler may open a
+// modal box. Then waits for the program to settle.
 void deliver(Session& s, HWND target, UINT message, WPARAM wparam) {
-    SendNotifyMessageA(target, message, wparam, 0);
-    settle(s.active);
+    PostMessageA(target, message, wparam, 0);
+    settle(s);
     look_around(s);
 }
 
@@ -390,7 +426,7 @@ DWORD close_program(Session& s) {
         stuck = !wait_until([&] { return !IsWindow(target) || !IsWindowVisible(target) || ended(s); });
         if (!stuck && !ended(s)) {
             // What the close led to: the owner active again, or a new box.
-            if (HWND next = active_dialog(s)) settle(next);
+            settle(s);
             look_around(s);
         }
     }
