@@ -1,12 +1,17 @@
 # The commands people type. Everything builds with CMake underneath.
 BUILD ?= build
 WINDOWS_BUILD ?= build-windows
+SANITIZE_BUILD ?= build-sanitize
+FUZZ_BUILD ?= build-fuzz
+# How long `make fuzz` runs each fuzz target.
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS := rc_script numeric_field script result_text
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 PREFIX ?= /usr/local
 PACKAGE_BUILD ?= build-package
 
-.PHONY: all run build test windows bench bootstrap clean install uninstall package
+.PHONY: all run build test windows sanitize fuzz bench bootstrap clean install uninstall package
 
 all: build
 
@@ -37,6 +42,31 @@ $(WINDOWS_BUILD)/CMakeCache.txt:
 windows: bootstrap $(WINDOWS_BUILD)/CMakeCache.txt
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target orrerix_windows_zip orrerix_wine_programs
 
+# The Linux suite built with AddressSanitizer and UndefinedBehaviorSanitizer
+# in its own folder, and its tests run there; the first fault fails the test
+# it happens in. The Wine tests are not part of it.
+sanitize: bootstrap
+	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORRERIX_SANITIZE=ON
+	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
+	ASAN_OPTIONS=abort_on_error=1:detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+	  LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan-suppressions.txt \
+	  ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS) -E '^(wine_smoke|WindowsBuild\.)'
+
+# The fuzz targets built with clang for libFuzzer, each run for FUZZ_SECONDS
+# from its seed corpus in fuzz/corpus. New inputs found go to
+# $(FUZZ_BUILD)/corpus, inputs that crash to $(FUZZ_BUILD)/crashes.
+fuzz: bootstrap
+	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORRERIX_FUZZ=ON -DORRERIX_DESKTOP=OFF
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target $(addprefix fuzz_,$(FUZZ_TARGETS))
+	mkdir -p $(FUZZ_BUILD)/crashes
+	for target in $(FUZZ_TARGETS); do \
+	  mkdir -p $(FUZZ_BUILD)/corpus/$$target && \
+	  $(FUZZ_BUILD)/fuzz/fuzz_$$target -max_total_time=$(FUZZ_SECONDS) -timeout=10 \
+	    -artifact_prefix=$(FUZZ_BUILD)/crashes/$$target- \
+	    $(FUZZ_BUILD)/corpus/$$target fuzz/corpus/$$target || exit 1; \
+	done
+
 # Start-up to a mapped window, against a minimal Xlib program, under Xvfb.
 bench: build
 	cmake --build $(BUILD) --target bench
@@ -57,7 +87,8 @@ package: bootstrap
 	cmake -S . -B $(PACKAGE_BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr -DORRERIX_SPLIT_DEBUG=OFF
 	cmake --build $(PACKAGE_BUILD) -j $(JOBS)
 	cd $(PACKAGE_BUILD) && cpack -G DEB
+	@if command -v lintian >/dev/null; then lintian --fail-on error,warning $(PACKAGE_BUILD)/orrerix_*.deb; fi
 	@ls $(PACKAGE_BUILD)/orrerix_*.deb
 
 clean:
-	rm -rf $(BUILD) $(WINDOWS_BUILD) $(PACKAGE_BUILD)
+	rm -rf $(BUILD) $(WINDOWS_BUILD) $(PACKAGE_BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)

@@ -1,6 +1,6 @@
 #include "downloaders/download_and_show.h"
 
-#include "platform/download_status.h"
+#include "platform/core/download.h"
 #include "shell/dialog_procedure.h"
 #include "shell/field_buffers.h"
 
@@ -22,12 +22,12 @@ void fetch_and_open(HWND dialog, DLGPROC procedure, const Downloader& tool, cons
     HWND progress = CreateDialogParamA(GetModuleHandleA(NULL), MAKEINTRESOURCEA(tool.progress_template),
                                        dialog, procedure, 0);
     ShowWindow(progress, SW_SHOW);
-    HRESULT result = URLDownloadToFileA(NULL, address.c_str(), file, 0, NULL);
-    if (result == S_OK) ShellExecuteA(NULL, "open", file, NULL, NULL, SW_SHOWNORMAL);
+    platform::DownloadOutcome outcome = platform::download_to_file(address, file);
+    if (outcome.ok) ShellExecuteA(NULL, "open", file, NULL, NULL, SW_SHOWNORMAL);
     // Hidden, not destroyed: it goes with the main dialog.
     EndDialog(progress, 0);
-    if (result != S_OK) {
-        std::string text = failure_prefix + platform::download_failure_reason(result);
+    if (!outcome.ok) {
+        std::string text = failure_prefix + outcome.reason;
         MessageBoxA(dialog, text.c_str(), failure_caption, MB_OK);
     }
 }

@@ -46,6 +46,10 @@ public:
 
     // The UTC clock.
     virtual void system_time(SYSTEMTIME& time);
+
+    // A call of the program was refused (a dialog that cannot be read or
+    // opened); headless runs write the reason as an error line.
+    virtual void report_error(const std::string& reason) { (void)reason; }
 };
 
 // The backend in use; set once at start-up.

@@ -22,14 +22,11 @@ typedef intptr_t LONG_PTR;
 typedef uintptr_t WPARAM;
 typedef intptr_t LPARAM;
 typedef intptr_t LRESULT;
-typedef int32_t HRESULT;
 typedef size_t SIZE_T;
 typedef char* LPSTR;
 typedef const char* LPCSTR;
 typedef void* LPVOID;
 typedef void* HGLOBAL;
-typedef void* LPUNKNOWN;
-typedef void* LPBINDSTATUSCALLBACK;
 
 typedef struct HWND__* HWND;
 typedef struct HINSTANCE__* HINSTANCE;
@@ -105,10 +102,6 @@ typedef struct _SYSTEMTIME {
 #define BS_GROUPBOX 0x0007u
 #define BS_TYPEMASK 0x000Fu
 
-// HRESULT values
-#define S_OK ((HRESULT)0)
-#define E_FAIL ((HRESULT)0x80004005u)
-
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -141,11 +134,9 @@ HGLOBAL WINAPI GlobalFree(HGLOBAL memory);
 HMODULE WINAPI GetModuleHandleA(LPCSTR module_name);
 void WINAPI GetSystemTime(LPSYSTEMTIME time);
 
-// Shell and URL download
+// Shell
 HINSTANCE WINAPI ShellExecuteA(HWND owner, LPCSTR verb, LPCSTR file, LPCSTR parameters,
                                LPCSTR directory, int show_command);
-HRESULT WINAPI URLDownloadToFileA(LPUNKNOWN caller, LPCSTR url, LPCSTR file, DWORD reserved,
-                                  LPBINDSTATUSCALLBACK callback);
 
 #ifdef __cplusplus
 }

@@ -1,6 +1,7 @@
 // The headless backend: runs the same dialog manager as real windows, with
 // user input read as a script from standard input and the transcript on
 // standard output.
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -21,14 +22,47 @@ namespace {
 // the run gives up on it.
 constexpr int close_attempts_at_end = 3;
 
+// Reads a number of `min_digits` to `max_digits` decimal digits at `pos`
+// and advances past it; no sign, no blank, so nothing can overflow.
+bool read_digits(const std::string& text, size_t& pos, int min_digits, int max_digits, int& value) {
+    int count = 0;
+    value = 0;
+    while (pos < text.size() && count < max_digits && std::isdigit(static_cast<unsigned char>(text[pos]))) {
+        value = value * 10 + (text[pos++] - '0');
+        ++count;
+    }
+    return count >= min_digits;
+}
+
+bool read_separator(const std::string& text, size_t& pos, char separator) {
+    if (pos >= text.size() || text[pos] != separator) return false;
+    ++pos;
+    return true;
+}
+
+bool is_leap_year(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+
+// "YYYY-MM-DD HH:MM:SS" with an optional fraction of a second ".m", ".mm"
+// or ".mmm"; the date must exist and the year fit a SYSTEMTIME's range.
 bool parse_clock(const std::string& text, SYSTEMTIME& st) {
     int y, mo, d, h, mi, s, ms = 0;
-    char tail = 0;
-    int n = std::sscanf(text.c_str(), "%d-%d-%d %d:%d:%d.%d%c", &y, &mo, &d, &h, &mi, &s, &ms, &tail);
-    if (n != 6 && n != 7) return false;
-    if (mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || s > 59 || y < 1601 || y > 30827 ||
-        h < 0 || mi < 0 || s < 0 || ms < 0 || ms > 999)
-        return false;
+    size_t pos = 0;
+    bool ok = read_digits(text, pos, 4, 5, y) && read_separator(text, pos, '-') &&
+              read_digits(text, pos, 1, 2, mo) && read_separator(text, pos, '-') &&
+              read_digits(text, pos, 1, 2, d) && read_separator(text, pos, ' ') &&
+              read_digits(text, pos, 1, 2, h) && read_separator(text, pos, ':') &&
+              read_digits(text, pos, 1, 2, mi) && read_separator(text, pos, ':') &&
+              read_digits(text, pos, 1, 2, s);
+    if (ok && pos < text.size()) {
+        ok = read_separator(text, pos, '.');
+        size_t start = pos;
+        ok = ok && read_digits(text, pos, 1, 3, ms);
+        for (size_t digits = pos - start; ok && digits < 3; ++digits) ms *= 10;
+    }
+    if (!ok || pos != text.size()) return false;
+    static const int month_days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (y < 1601 || y > 30827 || mo < 1 || mo > 12 || h > 23 || mi > 59 || s > 59) return false;
+    if (d < 1 || d > month_days[mo - 1] + (mo == 2 && is_leap_year(y) ? 1 : 0)) return false;
     // Day of the week by Sakamoto's method (0 = Sunday).
     static const int offsets[] = {0, 3, 2, 5, 0, 3, 5, 1, 4, 6, 2, 4};
     int yy = mo < 3 ? y - 1 : y;
@@ -119,6 +153,15 @@ public:
             Backend::system_time(time);
     }
 
+    // Also an error line, at the script line that asked for it ("start"
+    // before the first).
+    void report_error(const std::string& reason) override {
+        if (line_number_ == 0)
+            transcript_line("error start: " + reason);
+        else
+            error(reason);
+    }
+
 private:
     void error(const std::string& reason) {
         transcript_line("error " + std::to_string(line_number_) + ": " + reason);
@@ -190,7 +233,7 @@ private:
         } else if (name == "key") {
             Key key;
             char letter = 0;
-            if (!parse_key(cmd.rest, key, letter)) return error("unknown key \"" + cmd.rest + "\"");
+            if (!parse_key(cmd.rest, key, letter)) return error("unknown key " + quoted(utf8_to_ansi(cmd.rest)));
             platform::key(dialog, key, letter);
         } else if (name == "command") {
             int id = 0;
@@ -212,7 +255,7 @@ private:
                                 " " + quoted(c->text));
             }
         } else {
-            error("unknown command \"" + name + "\"");
+            error("unknown command " + quoted(utf8_to_ansi(name)));
         }
     }
 

@@ -11,7 +11,7 @@
 #include "platform/core/win32_subset.h"
 #include "platform/fltk/dialog_font.h"
 #include "support/headless_run.h"
-#include "support/programs.h"
+#include "support/suite_programs.h"
 // X11 last: its macros would clash with the test framework.
 #include <FL/x.H>
 
@@ -246,12 +246,13 @@ TEST_F(Desktop, LauncherHasACloseBox) {
 // font against its control's rectangle as the widgets lay it out.
 TEST_F(Desktop, NoCaptionOfAnyTemplateIsClipped) {
     for (const SuiteProgram& program : dialog_programs()) {
-        std::ifstream in(program.script, std::ios::binary);
+        std::string path = std::string(ORRERIX_SOURCE_ROOT) + "/" + program.folder + "/" + program.name + ".rc";
+        std::ifstream in(path, std::ios::binary);
         std::stringstream text;
         text << in.rdbuf();
         platform::ResourceScript script;
         std::string error;
-        ASSERT_TRUE(platform::parse_rc(text.str(), script, error)) << program.script << ": " << error;
+        ASSERT_TRUE(platform::parse_rc(text.str(), script, error)) << path << ": " << error;
         for (const platform::DialogTemplate& d : script.dialogs)
             for (const platform::ControlTemplate& c : d.controls) {
                 std::string cls = c.class_name;
@@ -268,7 +269,7 @@ TEST_F(Desktop, NoCaptionOfAnyTemplateIsClipped) {
                     continue;
                 EXPECT_TRUE(desktop::caption_fits(kind, platform::ansi_to_utf8(c.text), px_x(c.width),
                                                   px_y(c.height)))
-                    << program.target << " template " << d.id << " control " << c.id << " \""
+                    << program.name << " template " << d.id << " control " << c.id << " \""
                     << platform::ansi_to_utf8(c.text) << "\" in " << c.width << " x " << c.height;
             }
     }

@@ -22,7 +22,8 @@
 // Dialogs with a transient caption (a progress window shown while the
 // program works) are never printed: the driver waits until they are hidden.
 // At the end, close requests go to the active dialog until the program
-// ends; "exit <code>" follows.
+// ends; "exit <code>" follows. With ORRERIX_DRIVER_PID_FILE set, the
+// program's process id is written to that file once it has started.
 //
 // Every wait is for an event (a window shown, hidden or destroyed, a
 // message handled, a process ended); the deadlines only stop a hung run.
@@ -464,6 +465,16 @@ int main(int argc, char** argv) {
                         &s.process)) {
         print_line("error cannot start " + std::string(argv[1]));
         return 1;
+    }
+    // For a test that ends the program itself: its process id, in the file
+    // ORRERIX_DRIVER_PID_FILE names.
+    if (const char* file = std::getenv("ORRERIX_DRIVER_PID_FILE")) {
+        std::string partial = std::string(file) + ".partial";
+        if (FILE* f = std::fopen(partial.c_str(), "w")) {
+            std::fprintf(f, "%lu\n", static_cast<unsigned long>(s.process.dwProcessId));
+            std::fclose(f);
+            MoveFileExA(partial.c_str(), file, MOVEFILE_REPLACE_EXISTING);
+        }
     }
     for (int k = 3; k < argc; ++k) s.transient.push_back(argv[k]);
     std::string caption = argv[2];

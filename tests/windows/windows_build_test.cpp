@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "support/headless_run.h"
-#include "support/programs.h"
+#include "support/suite_programs.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ const std::string build = ORRERIX_WINDOWS_BUILD;
 // launcher and users find them: the guide and every program of the suite.
 std::vector<std::string> zip_entries() {
     std::vector<std::string> entries = {"Orrerix/DocumentationV2.txt"};
-    for (const SuiteProgram& p : suite_programs()) entries.push_back("Orrerix/" + p.path + ".exe");
+    for (const SuiteProgram& p : suite_programs()) entries.push_back("Orrerix/" + p.installed + ".exe");
     return entries;
 }
 
@@ -40,11 +40,11 @@ TEST(WindowsBuild, ZipHoldsTheLauncherTheGuideAndEveryToolInOneFolder) {
 
 TEST(WindowsBuild, ProgramsHaveTheirSubsystemAndOnlyTheirOwnManifest) {
     for (const SuiteProgram& p : suite_programs()) {
-        std::string entry = p.path + ".exe";
+        std::string entry = p.installed + ".exe";
         std::string exe = build + "/Orrerix/" + entry;
         ToolRun headers = run_program(ORRERIX_OBJDUMP, "", {}, "", {"-p", exe});
         ASSERT_EQ(headers.exit_code, 0) << exe << ": run `make windows`";
-        bool console = p.console;
+        bool console = !p.dialogs;
         EXPECT_NE(headers.out.find(console ? "(Windows CUI)" : "(Windows GUI)"), std::string::npos) << entry;
         // Self-contained: no compiler run-time DLLs to ship beside it.
         for (const char* dll : {"libstdc++", "libgcc", "libwinpthread"})

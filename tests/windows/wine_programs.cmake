@@ -1,8 +1,8 @@
 # Programs of the Windows build that only the Wine tests run, under
-# <build>/wine-tests: the test driver, and a build of the satellite viewer
-# whose services are all the loopback server the test names in its
-# environment (loopback/downloaders/hosts.h). Included by the Windows
-# build's suite targets.
+# <build>/wine-tests: the test driver, and builds of the downloaders whose
+# services are all the loopback server the test names in its environment
+# (wine_download_programs.cmake). Included by the Windows build's suite
+# targets.
 
 set(wine_tests_dir ${CMAKE_BINARY_DIR}/wine-tests)
 set(wine_tests_src ${PROJECT_SOURCE_DIR}/tests/windows)
@@ -24,23 +24,6 @@ function(orrerix_absolute_sources target out)
   set(${out} ${result} PARENT_SCOPE)
 endfunction()
 
-# The same sources; only the host table header is the loopback one.
-orrerix_absolute_sources(orrerix_download_flow flow_sources)
-orrerix_absolute_sources(Orbiview2 program_sources)
-get_target_property(flow_libs orrerix_download_flow LINK_LIBRARIES)
-get_target_property(program_dir Orbiview2 SOURCE_DIR)
-
-add_library(orrerix_download_flow_loopback STATIC ${flow_sources})
-add_executable(orrerix_orbiview2_loopback WIN32 ${program_sources})
-foreach(t orrerix_download_flow_loopback orrerix_orbiview2_loopback)
-  target_compile_options(${t} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-iquote${wine_tests_src}/loopback>)
-endforeach()
-target_link_libraries(orrerix_download_flow_loopback PUBLIC ${flow_libs})
-# windres finds the manifest the script names beside the script.
-target_include_directories(orrerix_orbiview2_loopback PRIVATE ${program_dir}/Orbiview2)
-target_link_libraries(orrerix_orbiview2_loopback PRIVATE orrerix_download_flow_loopback orrerix_platform)
-set_target_properties(orrerix_orbiview2_loopback PROPERTIES
-  OUTPUT_NAME Orbiview2 RUNTIME_OUTPUT_DIRECTORY ${wine_tests_dir}/loopback)
-list(APPEND wine_programs orrerix_orbiview2_loopback)
+include(${wine_tests_src}/wine_download_programs.cmake)
 
 add_custom_target(orrerix_wine_programs DEPENDS ${wine_programs})

@@ -16,7 +16,7 @@
 #include "console/horizal_screens.h"
 #include "downloaders/loopback_server.h"
 #include "support/headless_run.h"
-#include "support/programs.h"
+#include "support/suite_programs.h"
 #include "wine_session.h"
 
 namespace {
@@ -96,10 +96,10 @@ protected:
 
 class WineOpens : public Wine, public ::testing::WithParamInterface<SuiteProgram> {};
 
-TEST_P(WineOpens, WithItsCaptionAndClosesWithZero) { expect_same_run(GetParam().path, ""); }
+TEST_P(WineOpens, WithItsCaptionAndClosesWithZero) { expect_same_run(GetParam().installed, ""); }
 
 INSTANTIATE_TEST_SUITE_P(Program, WineOpens, ::testing::ValuesIn(dialog_programs()),
-                         [](const ::testing::TestParamInfo<SuiteProgram>& p) { return p.param.target; });
+                         [](const ::testing::TestParamInfo<SuiteProgram>& p) { return p.param.name; });
 
 // The computing programs, their nested dialogs and their messages, on inputs
 // that reach the number reading, the rounding and the non-finite results.
@@ -170,7 +170,7 @@ TEST_F(Wine, DownloaderStoresTheServersBytesInTheWorkingFolder) {
     server.reply(target, {ok(body)});
     std::string workdir = wine::fresh_folder();
 
-    ToolRun got = drive(wine::test_program("loopback/Orbiview2"), "Satellite viewer", "type 103 25544\nclick 104\n",
+    ToolRun got = drive(wine::test_program("routed/Orbiview2"), "Satellite viewer", "type 103 25544\nclick 104\n",
                         workdir, {"ORRERIX_LOOPBACK_URL=" + server.base_url()});
 
     std::vector<std::string> want = {"dialog \"Satellite viewer\"", "exit 0"};

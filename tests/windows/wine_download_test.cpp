@@ -1,0 +1,165 @@
+// The Windows downloaders under Wine, in the session the Wine tests share
+// (wine_session.h), against a loopback HTTP server on a port chosen at run
+// time: for each program the failure table, checking the message box as the
+// program shows it, the bytes of the file and that nothing else is left in
+// the folder.
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "downloaders/loopback_server.h"
+#include "support/headless_run.h"
+#include "wine_session.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+
+std::string file_text(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::set<std::string> files_in(const std::string& dir) {
+    std::set<std::string> names;
+    if (DIR* d = opendir(dir.c_str())) {
+        while (dirent* e = readdir(d))
+            if (std::string(e->d_name) != "." && std::string(e->d_name) != "..") names.insert(e->d_name);
+        closedir(d);
+    }
+    return names;
+}
+
+// The downloaders built with their hosts routed to ORRERIX_LOOPBACK_URL.
+std::string routed(const std::string& program) { return wine::test_program("routed/" + program + ".exe"); }
+
+// The progress window is transient: the driver never prints it.
+ToolRun drive(const std::string& program, const std::string& caption, const std::string& script,
+              const std::vector<std::string>& env, const std::string& workdir) {
+    return wine::run({wine::driver(), wine::windows_path(program), caption, "Downloading..."}, script, workdir, env);
+}
+
+struct Downloader {
+    const char* program;
+    const char* caption;
+    const char* script;
+    const char* target;  // what the server sees
+    const char* file;
+};
+const Downloader downloaders[] = {
+    {"Orbiview2", "Satellite viewer", "type 103 25544\nclick 104\n",
+     "/orbitdisplay.aspx?icon=default&width=1000&height=500&mode=M&satid=25544", "latestsat.bmp"},
+    {"Coronet2", "Latest solar images", "click 102\n", "/data/realtime/hmi_igr/1024/latest.jpg", "latestsunwl.bmp"},
+    {"Ovalcast2", "Latest auroral ovals", "click 102\n", "/pmap/gif/pmapN.gif", "auroranorth.bmp"},
+};
+
+class WineDownloads : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string reason;
+        ASSERT_TRUE(wine::session_ready(reason)) << reason;
+    }
+};
+
+class WineDownloader : public WineDownloads, public ::testing::WithParamInterface<Downloader> {};
+
+TEST_P(WineDownloader, KeepsTheRulesOfItsFailureTable) {
+    const Downloader& d = GetParam();
+    const std::string image("GIF89a\0\x01\xff\r\n\x1a image", 18);
+    const std::string earlier = "the last good image";
+    struct Case {
+        const char* name;
+        std::vector<CannedReply> replies;  // none: connection refused
+        const char* reason;                // "" for the image
+        const char* limits = "ORRERIX_TEST_DOWNLOAD_TIME_DIVISOR=1";
+    };
+    const std::vector<Case> cases = {
+        {"200", {ok(image)}, ""},
+        {"404", {status(404, "<html>Not found</html>")}, "HTTP 404"},
+        {"cut off", {cut_off("GIF89a part", 100000)}, "the transfer was cut off"},
+        {"refused", {}, "no connection to the server"},
+        {"204", {status(204, "")}, "the server sent no image"},
+        {"redirect to http", {redirect(302, "http://soho.nascom.nasa.gov/hop5")},
+         "a redirect to plain http was refused"},
+        {"too many redirects", {redirect(302, "/hop1")}, "too many redirects"},
+        // Stall window 1 s: a byte every 20 ms is far too slow.
+        {"dripping", {then(cut_off("GIF89a", 100000), AfterReply::drip)}, "timed out",
+         "ORRERIX_TEST_DOWNLOAD_TIME_DIVISOR=60"},
+        {"silent", {then(raw_reply("HTTP/1.1 200 OK\r\n"), AfterReply::hold)}, "timed out",
+         "ORRERIX_TEST_DOWNLOAD_TIME_DIVISOR=60"},
+    };
+    {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(d.program) + ", " + c.name);
+            LoopbackServer server;
+            server.reply(d.target, c.replies);
+            for (int k = 1; k <= 5; ++k)
+                server.reply("/hop" + std::to_string(k), {redirect(302, "/hop" + std::to_string(k + 1))});
+            server.reply("/hop6", {ok("too far")});
+            std::string base = c.replies.empty() ? "http://127.0.0.1:" + std::to_string(refused_port())
+                                                 : server.base_url();
+            std::string dir = wine::fresh_folder();
+            std::ofstream(dir + "/" + d.file, std::ios::binary) << earlier;
+
+            ToolRun run = drive(routed(d.program), d.caption, d.script,
+                                             {"ORRERIX_LOOPBACK_URL=" + base, c.limits}, dir);
+            Lines want = {"dialog \"" + std::string(d.caption) + "\""};
+            if (*c.reason) want.push_back("message \"Error\" \"Download failed: " + std::string(c.reason) + "\"");
+            want.push_back("exit 0");
+            EXPECT_EQ(lines_of(run.out), want) << run.err;
+            EXPECT_EQ(files_in(dir), std::set<std::string>{d.file});
+            EXPECT_EQ(file_text(dir + "/" + d.file), *c.reason ? earlier : image);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Program, WineDownloader, ::testing::ValuesIn(downloaders),
+                         [](const ::testing::TestParamInfo<Downloader>& p) { return std::string(p.param.program); });
+
+TEST_F(WineDownloads, EndedMidTransferTheToolLeavesOnlyTheEarlierFile) {
+    const Downloader& d = downloaders[2];
+    LoopbackServer server;
+    server.reply(d.target, {then(cut_off("GIF89a half a map", 100000), AfterReply::hold)});
+    std::string dir = wine::fresh_folder();
+    std::ofstream(dir + "/" + d.file, std::ios::binary) << "the last good image";
+
+    // The program is ended by its process id: other tests run the same
+    // program in the same session.
+    std::string pid_file = wine::fresh_folder() + "/pid";
+    std::thread driver([&] {
+        drive(routed(d.program), d.caption, d.script,
+              {"ORRERIX_LOOPBACK_URL=" + server.base_url(), "ORRERIX_DRIVER_PID_FILE=" + wine::windows_path(pid_file)},
+              dir);
+    });
+    bool mid_transfer = server.wait_for_open_transfer(60);
+    EXPECT_TRUE(mid_transfer);
+    // The image's first bytes are on their way into the temporary file.
+    if (mid_transfer) {
+        EXPECT_EQ(files_in(dir).size(), 2u);
+    }
+    // Written before the program could connect, so there by now.
+    std::string pid = file_text(pid_file);
+    EXPECT_FALSE(pid.empty());
+    if (!pid.empty()) wine::run({"taskkill", "/f", "/pid", pid.substr(0, pid.find('\n'))});
+    driver.join();
+    EXPECT_EQ(files_in(dir), std::set<std::string>{d.file});
+    EXPECT_EQ(file_text(dir + "/" + d.file), "the last good image");
+}
+
+}  // namespace
