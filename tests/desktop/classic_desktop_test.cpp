@@ -6,10 +6,8 @@
 #include <png.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/fltk/dialog_font.h"
@@ -30,25 +28,8 @@ namespace {
 constexpr unsigned long motif_functions = 1, motif_decorations = 2;
 constexpr unsigned long func_all = 1, func_resize = 2, func_maximize = 16;
 constexpr unsigned long decor_all = 1, decor_resize = 4, decor_maximize = 64;
-constexpr double start_seconds = 2.0;
 
 std::string zoomet2() { return tool_path("Calculators/Zoomet2"); }
-
-double now() {
-    using namespace std::chrono;
-    return duration<double>(steady_clock::now().time_since_epoch()).count();
-}
-
-// Polls `done` until it holds or `seconds` pass.
-template <typename Done>
-bool eventually(Done done, double seconds) {
-    double end = now() + seconds;
-    while (!done()) {
-        if (now() > end) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
-}
 
 int px_x(int du) { return desktop::du_to_px_x(du); }
 int px_y(int du) { return desktop::du_to_px_y(du); }
@@ -112,12 +93,12 @@ public:
     }
     Display* display() const { return display_; }
 
-    // The next window asking to be mapped for the first time, 0 when none
-    // comes in time. Meanwhile repeated map requests (FLTK sends two) and
+    // The next window asking to be mapped for the first time, 0 at the
+    // deadline. Meanwhile repeated map requests (FLTK sends two) and
     // configure requests are granted as asked.
-    Window next_map_request(double seconds) {
+    Window next_map_request() {
         Window mapped = 0;
-        eventually([&] {
+        wait_until([&] {
             while (!mapped && XPending(display_)) {
                 XEvent e;
                 XNextEvent(display_, &e);
@@ -141,7 +122,7 @@ public:
                 }
             }
             return mapped != 0;
-        }, seconds);
+        });
         return mapped;
     }
     void map(Window w) {
@@ -244,20 +225,20 @@ TEST_F(ClassicDesktop, WindowManagerFindsNameIconAndFixedSizeBeforeTheWindowMaps
     RedirectingManager wm;
     {
         DesktopProgram program(zoomet2());
-        Window w = wm.next_map_request(start_seconds);
+        Window w = wm.next_map_request();
         ASSERT_NE(w, 0u);
         expect_named_with_icon_and_fixed_size(wm, w, "Zoomet2");
         wm.map(w);
-        ASSERT_NE(wait_window("Magnification", start_seconds), 0u);
+        ASSERT_NE(wait_window("Magnification"), 0u);
         // Calculate with an empty eyepiece field opens the message box.
         click_du(w, 15, 85, 84, 14);
-        Window box = wm.next_map_request(start_seconds);
+        Window box = wm.next_map_request();
         ASSERT_NE(box, 0u);
         expect_named_with_icon_and_fixed_size(wm, box, "Zoomet2");
         wm.map(box);
     }
     DesktopProgram launcher(tool_path("Skydeck"));
-    Window w = wm.next_map_request(start_seconds);
+    Window w = wm.next_map_request();
     ASSERT_NE(w, 0u);
     expect_named_with_icon_and_fixed_size(wm, w, "Skydeck");
 }
@@ -291,7 +272,7 @@ TEST_F(ClassicDesktop, DialogsFollowTheDisplaysScale) {
         int t = desktop::line_px();
 
         DesktopProgram program(zoomet2());
-        Window w = wait_window("Magnification", start_seconds);
+        Window w = wait_window("Magnification");
         ASSERT_NE(w, 0u);
         Geometry g = geometry_of(w);
         EXPECT_EQ(g.width, px_x(120));
@@ -313,7 +294,7 @@ TEST_F(ClassicDesktop, DialogsFollowTheDisplaysScale) {
             Image row = image_of(w, x0, y, int(expected.size()), 1);
             return row.rgb;
         };
-        EXPECT_TRUE(eventually([&] { return frame() == expected; }, start_seconds)) << "frame lines " << t;
+        EXPECT_TRUE(wait_until([&] { return frame() == expected; })) << "frame lines " << t;
 
         // The first label's ink grows with the scale.
         Image label = image_of(w, px_x(15), px_y(10), px_x(100), px_y(8));
@@ -380,59 +361,59 @@ std::vector<bool> popup_items() {
 std::vector<bool> open_menu(Window w, int x, int y, int width, int height) {
     click_du(w, x, y, width, height, 3);
     std::vector<bool> items;
-    eventually([&] { return (items = popup_items()).size() == 6; }, start_seconds);
+    wait_until([&] { return (items = popup_items()).size() == 6; });
     return items;
 }
 
 TEST_F(ClassicDesktop, RightClickOnAnEditFieldOpensTheClassicMenuEnabledAsItApplies) {
     DesktopProgram program(zoomet2());
-    Window w = wait_window("Magnification", start_seconds);
+    Window w = wait_window("Magnification");
     ASSERT_NE(w, 0u);
     using Items = std::vector<bool>;  // Undo, Cut, Copy, Paste, Delete, Select All
     click_du(w, 30, 25, 60, 14);      // field 102
     xdotool("type 1000");
-    ASSERT_TRUE(program.wait_trace("set 102 \"1000\"", 2));
+    ASSERT_TRUE(program.wait_trace("set 102 \"1000\""));
 
     // Typed text, nothing selected, an empty clipboard.
     EXPECT_EQ(open_menu(w, 30, 25, 60, 14), (Items{true, false, false, false, false, true}));
     xdotool("key a");  // Select All
-    EXPECT_TRUE(eventually([] { return popup_items().empty(); }, 2));
+    EXPECT_TRUE(wait_until([] { return popup_items().empty(); }));
     EXPECT_EQ(open_menu(w, 30, 25, 60, 14), (Items{true, true, true, false, true, false}));
     xdotool("key t");  // Cut
-    EXPECT_TRUE(program.wait_trace("set 102 \"\"", 2));
+    EXPECT_TRUE(program.wait_trace("set 102 \"\""));
 
     // In the empty field 103, with "1000" on the clipboard: only Paste.
     EXPECT_EQ(open_menu(w, 30, 60, 60, 14), (Items{false, false, false, true, false, false}));
     xdotool("key p");
-    EXPECT_TRUE(program.wait_trace("set 103 \"1000\"", 2));
+    EXPECT_TRUE(program.wait_trace("set 103 \"1000\""));
     EXPECT_EQ(open_menu(w, 30, 60, 60, 14), (Items{true, false, false, true, false, true}));
     xdotool("key u");  // Undo the paste
     std::vector<std::string> trace;
-    EXPECT_TRUE(eventually([&] { trace = program.trace(); return trace.back() == "set 103 \"\""; }, 2));
+    EXPECT_TRUE(wait_until([&] { trace = program.trace(); return trace.back() == "set 103 \"\""; }));
 
     // A disabled item cannot be picked: the menu stays until Esc.
     EXPECT_EQ(open_menu(w, 30, 60, 60, 14), (Items{true, false, false, true, false, false}));
     xdotool("key d");
     xdotool("key Escape");
-    EXPECT_TRUE(eventually([] { return popup_items().empty(); }, 2));
+    EXPECT_TRUE(wait_until([] { return popup_items().empty(); }));
     EXPECT_EQ(program.trace().back(), "set 103 \"\"");
 }
 
 TEST_F(ClassicDesktop, ArrowKeysMoveAmongTheLaunchersButtonsAndStayInAnEditField) {
     {
         DesktopProgram launcher(tool_path("Skydeck"));
-        Window w = wait_window("Orrerix V2", start_seconds);
+        Window w = wait_window("Orrerix V2");
         ASSERT_NE(w, 0u);
         // Keys go to the window under the pointer (no window manager).
         xdotool("mousemove --window " + std::to_string(w) + " " + std::to_string(px_x(250)) + " " +
                 std::to_string(px_y(275)));
         xdotool("key Left Return");  // from the first button back to the last of its group
-        EXPECT_TRUE(launcher.wait_trace("shell open \"Calculators\\\\Moon.exe\"", 2));
+        EXPECT_TRUE(launcher.wait_trace("shell open \"Calculators\\\\Moon.exe\""));
         xdotool("key Right Down Return");  // wrapping to the first, then the second
-        EXPECT_TRUE(launcher.wait_trace("shell open \"Calculators\\\\Spanzo2.exe\"", 2));
+        EXPECT_TRUE(launcher.wait_trace("shell open \"Calculators\\\\Spanzo2.exe\""));
     }
     DesktopProgram program(zoomet2());
-    Window w = wait_window("Magnification", start_seconds);
+    Window w = wait_window("Magnification");
     ASSERT_NE(w, 0u);
     click_du(w, 30, 25, 60, 14);
     xdotool("type 12");
@@ -440,7 +421,7 @@ TEST_F(ClassicDesktop, ArrowKeysMoveAmongTheLaunchersButtonsAndStayInAnEditField
     xdotool("type 3");
     xdotool("key Right Down");
     xdotool("type 4");
-    EXPECT_TRUE(program.wait_trace("set 102 \"1324\"", 2));
+    EXPECT_TRUE(program.wait_trace("set 102 \"1324\""));
 }
 
 // The scale a display asks for, as the programs read it at start-up.
