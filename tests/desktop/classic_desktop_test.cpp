@@ -55,7 +55,8 @@ Image image_of(Window w, int x, int y, int width, int height) {
     XDestroyImage(x_image);
     return image;
 }
-int darkest_channel(unsigned long rgb) {
+// A pixel is dark when even its brightest channel is.
+int brightest_channel(unsigned long rgb) {
     return int(std::max({(rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF}));
 }
 
@@ -257,6 +258,18 @@ TEST_F(ClassicDesktop, DialogsFollowTheDisplaysScale) {
     };
     Display* d = x_display();
     Atom resource_manager = XInternAtom(d, "RESOURCE_MANAGER", False);
+    // The display, the environment and this process's scale as they were,
+    // however the test ends.
+    struct Restore {
+        Display* d;
+        Atom resources;
+        ~Restore() {
+            XDeleteProperty(d, DefaultRootWindow(d), resources);
+            XSync(d, False);
+            unsetenv("GDK_SCALE");
+            desktop::set_dialog_scale(1);
+        }
+    } restore{d, resource_manager};
     int classic_ink = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.resources) + " GDK_SCALE=" + (c.gdk_scale ? c.gdk_scale : "(unset)"));
@@ -301,16 +314,12 @@ TEST_F(ClassicDesktop, DialogsFollowTheDisplaysScale) {
         int first = label.width, last = -1;
         for (int j = 0; j < label.height; ++j)
             for (int i = 0; i < label.width; ++i)
-                if (darkest_channel(label.at(i, j)) < 0x80) first = std::min(first, i), last = std::max(last, i);
+                if (brightest_channel(label.at(i, j)) < 0x80) first = std::min(first, i), last = std::max(last, i);
         ASSERT_GE(last, first);
         int ink = last - first + 1;
         if (c.scale == 1) classic_ink = ink;
         EXPECT_NEAR(double(ink) / classic_ink, c.scale, 0.1 * c.scale) << ink << " against " << classic_ink;
     }
-    XDeleteProperty(d, DefaultRootWindow(d), resource_manager);
-    XSync(d, False);
-    unsetenv("GDK_SCALE");
-    desktop::set_dialog_scale(1);
 }
 
 // The context menu's items, top to bottom, as drawn: true for an enabled
@@ -340,7 +349,7 @@ std::vector<bool> popup_items() {
     for (int j = 0; j <= image.height; ++j) {
         int row_darkest = 0xFF, inked = 0, columns = image.width - 2 * frame;
         for (int i = frame; j < image.height && i < image.width - frame; ++i) {
-            int v = darkest_channel(image.at(i, j));
+            int v = brightest_channel(image.at(i, j));
             row_darkest = std::min(row_darkest, v);
             inked += v < ink ? 1 : 0;
         }
