@@ -6,9 +6,12 @@
 # builds a dialog program from its sources and its .rc script. On Windows the
 # script goes to windres; elsewhere the script and the manifest it names are
 # embedded in the program, where the platform layer's own reader parses them.
-# The program lands in build/Orrerix/Calculators (or build/Orrerix for root).
+# The program lands in build/Orrerix/Calculators (or build/Orrerix for root);
+# in the browser build it gets its page in the site, the launcher's being
+# index.html.
 
 set(ORRERIX_EMBED_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/embed_resources.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/web_page.cmake)
 
 function(orrerix_gui_program name)
   cmake_parse_arguments(P "" "RC;OUTPUT_NAME;DESTINATION" "SOURCES;LIBS" ${ARGN})
@@ -45,8 +48,17 @@ function(orrerix_gui_program name)
     set(dir ${ORRERIX_CALCULATORS})
   endif()
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${dir})
+  set(program ${name})
   if(P_OUTPUT_NAME)
     set_target_properties(${name} PROPERTIES OUTPUT_NAME ${P_OUTPUT_NAME})
+    set(program ${P_OUTPUT_NAME})
+  endif()
+  if(EMSCRIPTEN)
+    set(page ${program}.html)
+    if(P_DESTINATION STREQUAL "root")
+      set(page index.html)
+    endif()
+    orrerix_web_page(${name} ${page} dialog_page.html.in ${program})
   endif()
 endfunction()
 
