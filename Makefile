@@ -3,6 +3,11 @@ BUILD ?= build
 WINDOWS_BUILD ?= build-windows
 WEB_BUILD ?= build-web
 WEB_PORT ?= 8000
+SANITIZE_BUILD ?= build-sanitize
+FUZZ_BUILD ?= build-fuzz
+# How long `make fuzz` runs each fuzz target.
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS := rc_script numeric_field script result_text
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # The suite's twenty program targets in the Windows build (the console tool's
 # target is Horizal; its file is Horizal2.exe).
@@ -11,7 +16,10 @@ WINDOWS_PROGRAMS ?= Skydeck Zoomet2 Spanzo2 Ratiox2 Pupillo2 Skypatch2 Photra2 T
 empty :=
 space := $(empty) $(empty)
 
-.PHONY: all run build test windows web web-run web-test-deps bench bootstrap clean
+PREFIX ?= /usr/local
+PACKAGE_BUILD ?= build-package
+
+.PHONY: all run build test windows sanitize fuzz web web-run web-test-deps bench bootstrap clean install uninstall package
 
 all: build
 
@@ -29,9 +37,11 @@ build: bootstrap $(BUILD)/CMakeCache.txt
 run: build
 	cd $(BUILD)/Orrerix && exec ./Skydeck
 
+# The programs, then the tests (not part of `make build`), then every test.
 # The browser pages are built and tested too wherever Emscripten is
 # installed (scripts/bootstrap installs it); elsewhere their tests skip.
 test: build windows $(if $(shell command -v em++),web web-test-deps)
+	cmake --build $(BUILD) -j $(JOBS) --target tests
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 # Real Windows executables, cross-compiled with mingw-w64 from the same sources,
@@ -62,9 +72,58 @@ web-test-deps: tests/web/node_modules/.package-lock.json
 tests/web/node_modules/.package-lock.json: tests/web/package.json tests/web/package-lock.json
 	cd tests/web && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error
 
-# Start-up to a mapped window, against a minimal Xlib program, under Xvfb.
+# The Linux suite built with AddressSanitizer and UndefinedBehaviorSanitizer
+# in its own folder, and its tests run there; the first fault fails the test
+# it happens in. The Wine tests are not part of it.
+sanitize: bootstrap
+	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORRERIX_SANITIZE=ON
+	cmake --build $(SANITIZE_BUILD) -j $(JOBS) --target all tests
+	ASAN_OPTIONS=abort_on_error=1:detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+	  LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan-suppressions.txt \
+	  ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS) -E '^(wine_smoke|WindowsBuild\.)'
+
+# The fuzz targets built with clang for libFuzzer, each run for FUZZ_SECONDS
+# from its seed corpus in fuzz/corpus. New inputs found go to
+# $(FUZZ_BUILD)/corpus, inputs that crash to $(FUZZ_BUILD)/crashes.
+fuzz: bootstrap
+	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORRERIX_FUZZ=ON -DORRERIX_DESKTOP=OFF
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target $(addprefix fuzz_,$(FUZZ_TARGETS))
+	mkdir -p $(FUZZ_BUILD)/crashes
+	for target in $(FUZZ_TARGETS); do \
+	  mkdir -p $(FUZZ_BUILD)/corpus/$$target && \
+	  $(FUZZ_BUILD)/fuzz/fuzz_$$target -max_total_time=$(FUZZ_SECONDS) -timeout=10 \
+	    -artifact_prefix=$(FUZZ_BUILD)/crashes/$$target- \
+	    $(FUZZ_BUILD)/corpus/$$target fuzz/corpus/$$target || exit 1; \
+	done
+
+# Start-up of every windowed program against minimal Xlib and Xlib+Xft
+# windows under Xvfb, headless presses, the astronomy core against libm;
+# printed and written to $(BUILD)/bench.md.
 bench: build
 	cmake --build $(BUILD) --target bench
 
+# Installs the suite under $(PREFIX) (DESTDIR honoured): the suite folder in
+# $(PREFIX)/lib/orrerix, the orrerix command, menu entry, icon and man pages.
+install: build
+	cmake -S . -B $(BUILD) -DCMAKE_INSTALL_PREFIX=$(PREFIX)
+	cmake --build $(BUILD) -j $(JOBS)
+	cmake --install $(BUILD)
+
+# Removes what the last `make install` installed.
+uninstall:
+	cmake --build $(BUILD) --target uninstall
+
+# The Debian package, orrerix_<version>_<arch>.deb, in $(PACKAGE_BUILD). Its
+# programs use the system's shared libraries, as Debian wants, not the
+# static copies the other builds link for a faster start.
+package: bootstrap
+	cmake -S . -B $(PACKAGE_BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr -DORRERIX_SPLIT_DEBUG=OFF \
+	  -DORRERIX_STATIC_DESKTOP=OFF
+	cmake --build $(PACKAGE_BUILD) -j $(JOBS)
+	cd $(PACKAGE_BUILD) && cpack -G DEB
+	@if command -v lintian >/dev/null; then lintian --fail-on error,warning $(PACKAGE_BUILD)/orrerix_*.deb; fi
+	@ls $(PACKAGE_BUILD)/orrerix_*.deb
+
 clean:
-	rm -rf $(BUILD) $(WINDOWS_BUILD) $(WEB_BUILD)
+	rm -rf $(BUILD) $(WINDOWS_BUILD) $(WEB_BUILD) $(PACKAGE_BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)

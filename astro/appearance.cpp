@@ -1,8 +1,8 @@
 #include "astro/appearance.h"
 
-#include <algorithm>
 #include <cmath>
 
+#include "astro/angles.h"
 #include "astro/constants.h"
 
 namespace astro {
@@ -40,12 +40,6 @@ const AppearanceRow* row_of(PlanetId planet) {
     const int index = static_cast<int>(planet) - 1;
     if (index < 0 || index >= planet_count) return nullptr;
     return &appearance_table[index];
-}
-
-// Arc cosine in radians of a cosine that rounding may push just past +-1.
-double clamped_acos(double x) {
-    if (std::isnan(x)) return x;
-    return std::acos(std::clamp(x, -1.0, 1.0));
 }
 
 // x to a whole power by repeated multiplication, x * x * ... * x.

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "astro/angles.h"
 #include "astro/constants.h"
 
 namespace astro {
@@ -19,13 +20,12 @@ GeocentricPosition geocentric_position(const HeliocentricPosition& p,
     g.los = std::atan2(g.yg, g.xg);
     g.las = std::atan2(g.zg, std::sqrt(g.xg * g.xg + g.yg * g.yg));
 
-    const double ecl = sun.obliquity * deg_to_rad;
-    g.xe = g.xg;
-    g.ye = g.yg * std::cos(ecl) - g.zg * std::sin(ecl);
-    g.ze = g.yg * std::sin(ecl) + g.zg * std::cos(ecl);
+    const Rectangular e = ecliptic_to_equatorial({g.xg, g.yg, g.zg}, sun.obliquity);
+    g.xe = e.x;
+    g.ye = e.y;
+    g.ze = e.z;
 
-    g.ra = std::atan2(g.ye, g.xe) * rad_to_deg / deg_per_hour;
-    g.ra = g.ra - std::floor(g.ra / full_turn_hours) * full_turn_hours;
+    g.ra = reduce_to_period(std::atan2(g.ye, g.xe) * rad_to_deg / deg_per_hour, full_turn_hours);
     g.dec = std::atan2(g.ze, std::sqrt(g.xe * g.xe + g.ye * g.ye)) * rad_to_deg;
     g.R = std::sqrt(g.xe * g.xe + g.ye * g.ye + g.ze * g.ze);
     return g;

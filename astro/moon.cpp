@@ -8,22 +8,10 @@
 namespace astro {
 namespace {
 
-// The Moon's elements, each a constant plus a rate per day (negative rates
-// subtracted): N, i, w in degrees, a in Earth radii, e, M in degrees.
-struct Linear {
-    double constant;
-    double rate;
-};
-constexpr Linear moon_N = {125.1228, -0.0529538083};
-constexpr Linear moon_i = {5.1454, 0};
-constexpr Linear moon_w = {318.0634, 0.1643573223};
-constexpr Linear moon_a = {60.2666, 0};
-constexpr Linear moon_e = {0.0549, 0};
-constexpr Linear moon_M = {115.3654, 13.0649929509};
-
-double at(Linear x, double d) {
-    return x.constant + x.rate * d;
-}
+// The Moon's row of elements: N, i, w in degrees, a in Earth radii, e, M in
+// degrees.
+constexpr LinearElements moon_row = {{125.1228, -0.0529538083}, {5.1454, 0}, {318.0634, 0.1643573223},
+                                     {60.2666, 0}, {0.0549, 0}, {115.3654, 13.0649929509}};
 
 // Arguments of the periodic terms, in degrees: the Moon's and the Sun's mean
 // anomalies, the mean elongation and the argument of latitude.
@@ -91,8 +79,8 @@ double cosine(double x) { return std::cos(x); }
 }  // namespace
 
 OrbitalElements moon_elements(double d) {
-    return {reduce360(at(moon_N, d)), at(moon_i, d), reduce360(at(moon_w, d)),
-            at(moon_a, d), at(moon_e, d), reduce360(at(moon_M, d))};
+    const OrbitalElements el = elements_at(moon_row, d);
+    return {reduce360(el.N), el.i, reduce360(el.w), el.a, el.e, reduce360(el.M)};
 }
 
 MoonPosition moon_position(double d, const SunPosition& sun) {
@@ -125,13 +113,10 @@ MoonPosition moon_position(double d, const SunPosition& sun) {
     const double yg = m.r * std::sin(lon) * std::cos(lat);
     const double zg = m.r * std::sin(lat);
 
-    const double ecl = sun.obliquity * deg_to_rad;
-    const double xe = xg;
-    const double ye = yg * std::cos(ecl) - zg * std::sin(ecl);
-    const double ze = yg * std::sin(ecl) + zg * std::cos(ecl);
-    m.ra = reduce360(std::atan2(ye, xe) * rad_to_deg);
+    const Rectangular e = ecliptic_to_equatorial({xg, yg, zg}, sun.obliquity);
+    m.ra = reduce360(std::atan2(e.y, e.x) * rad_to_deg);
     m.ra_hours = m.ra / deg_per_hour;
-    m.dec = std::atan2(ze, std::sqrt(xe * xe + ye * ye)) * rad_to_deg;
+    m.dec = std::atan2(e.z, std::sqrt(e.x * e.x + e.y * e.y)) * rad_to_deg;
     return m;
 }
 

@@ -6,6 +6,11 @@
 
 namespace astro {
 
+OrbitalElements elements_at(const LinearElements& row, double d) {
+    const auto at = [d](Linear x) { return x.constant + x.rate * d; };
+    return {at(row.N), at(row.i), at(row.w), at(row.a), at(row.e), at(row.M)};
+}
+
 double solve_kepler(double M, double e, int* steps) {
     const double Mr = M * deg_to_rad;
     double E0 = M + rad_to_deg * e * std::sin(Mr) * (1 + e * std::cos(Mr));

@@ -13,6 +13,21 @@ struct OrbitalElements {
     double M = 0;  // mean anomaly, [0, 360)
 };
 
+// One element as a constant at the epoch plus a rate per day; a negative
+// rate gives the same double as subtracting its magnitude.
+struct Linear {
+    double constant;
+    double rate;
+};
+
+// A row of an element table: the six elements, each linear in the day number.
+struct LinearElements {
+    Linear N, i, w, a, e, M;
+};
+
+// The elements of a row for day number d, constant + rate * d, not reduced.
+OrbitalElements elements_at(const LinearElements& row, double d);
+
 // Distance and ecliptic direction from the central body; angles in radians.
 struct HeliocentricPosition {
     double r = 0;    // distance, in the unit of the elements' a

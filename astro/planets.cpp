@@ -7,19 +7,8 @@
 namespace astro {
 namespace {
 
-// One element: its value at the epoch and its change per day.
-struct Linear {
-    double constant;
-    double rate;
-};
-
-// One planet's row of the element table; negative rates are subtracted.
-struct ElementRow {
-    Linear N, i, w, a, e, M;
-};
-
 // Rows in planet order, Mercury (1) to Neptune (7).
-constexpr ElementRow element_table[] = {
+constexpr LinearElements element_table[] = {
     {{48.3313, 3.24587E-5}, {7.0047, 5.0E-8}, {29.1241, 1.01444E-5},
      {0.387098, 0}, {0.205635, 5.59E-10}, {168.6562, 4.0923344368}},
     {{76.6799, 2.4659E-5}, {3.3946, 2.75E-8}, {54.891, 1.38374E-5},
@@ -38,12 +27,6 @@ constexpr ElementRow element_table[] = {
 
 constexpr int planet_count = sizeof element_table / sizeof element_table[0];
 
-// constant + rate * d; a negative rate gives the same double as subtracting
-// its magnitude.
-double at(Linear x, double d) {
-    return x.constant + x.rate * d;
-}
-
 }  // namespace
 
 OrbitalElements planet_elements(PlanetId planet, double d) {
@@ -52,9 +35,9 @@ OrbitalElements planet_elements(PlanetId planet, double d) {
         const double nan = std::nan("");
         return {nan, nan, nan, nan, nan, nan};
     }
-    const ElementRow& row = element_table[index];
-    return {at(row.N, d), at(row.i, d), at(row.w, d),
-            at(row.a, d), at(row.e, d), reduce360(at(row.M, d))};
+    OrbitalElements el = elements_at(element_table[index], d);
+    el.M = reduce360(el.M);
+    return el;
 }
 
 }  // namespace astro

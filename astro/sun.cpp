@@ -39,12 +39,9 @@ SunPosition sun_position(double d) {
     s.ys = s.r * std::sin(lon);
     s.zs = 0;
 
-    const double ecl = s.obliquity * deg_to_rad;
-    const double xe = s.xs;
-    const double ye = s.ys * std::cos(ecl) - s.zs * std::sin(ecl);
-    const double ze = s.ys * std::sin(ecl) + s.zs * std::cos(ecl);
-    s.ra = reduce360(std::atan2(ye, xe) * rad_to_deg);
-    s.dec = std::atan2(ze, std::sqrt(xe * xe + ye * ye)) * rad_to_deg;
+    const Rectangular e = ecliptic_to_equatorial({s.xs, s.ys, s.zs}, s.obliquity);
+    s.ra = reduce360(std::atan2(e.y, e.x) * rad_to_deg);
+    s.dec = std::atan2(e.z, std::sqrt(e.x * e.x + e.y * e.y)) * rad_to_deg;
     return s;
 }
 

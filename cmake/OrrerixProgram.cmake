@@ -1,20 +1,47 @@
 # One call per program of the suite.
 #
-#   orrerix_gui_program(<name> RC <file.rc> SOURCES <files...> [LIBS <libs...>]
-#                       [OUTPUT_NAME <name>] [DESTINATION root|calculators])
+#   orrerix_gui_program(<name> RC <file.rc> SOURCES <files...> SUMMARY <text>
+#                       [LIBS <libs...>] [OUTPUT_NAME <name>]
+#                       [DESTINATION root|calculators] [TEST_PROGRAM])
 #
 # builds a dialog program from its sources and its .rc script. On Windows the
 # script goes to windres; elsewhere the script and the manifest it names are
 # embedded in the program, where the platform layer's own reader parses them.
-# The program lands in build/Orrerix/Calculators (or build/Orrerix for root);
-# in the browser build it gets its page in the site, the launcher's being
-# index.html.
+# The program lands in build/Orrerix/Calculators (or build/Orrerix for root).
+# In the browser build it gets its page in the site, the launcher's being
+# index.html. SUMMARY says what the program is, for --help and the Windows file
+# description ("the magnification of a telescope with an eyepiece").
 
+include(${CMAKE_CURRENT_LIST_DIR}/install_program.cmake)
+
+set(ORRERIX_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
 set(ORRERIX_EMBED_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/embed_resources.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/web_page.cmake)
 
+# The generated sources that tell what program `name` is: the record that
+# --version and --help print, and on Windows the icon and version resource.
+function(orrerix_program_about name summary out)
+  if(NOT summary)
+    message(FATAL_ERROR "${name}: a program needs a SUMMARY of what it is")
+  endif()
+  set(about_name ${name})
+  set(about_summary "${summary}")
+  set(about_icon ${PROJECT_SOURCE_DIR}/desktop/orrerix.ico)
+  # "the magnification ..." as a file description: "Orrerix V2: the magnification ..."
+  set(about_description "Orrerix V2: ${summary}")
+  set(files ${CMAKE_CURRENT_BINARY_DIR}/${name}_about.cpp)
+  configure_file(${ORRERIX_CMAKE_DIR}/program_about.cpp.in ${files} @ONLY)
+  if(WIN32)
+    set(rc ${CMAKE_CURRENT_BINARY_DIR}/${name}_version.rc)
+    configure_file(${ORRERIX_CMAKE_DIR}/program_version.rc.in ${rc} @ONLY)
+    set_property(SOURCE ${rc} APPEND PROPERTY OBJECT_DEPENDS ${about_icon})
+    list(APPEND files ${rc})
+  endif()
+  set(${out} ${files} PARENT_SCOPE)
+endfunction()
+
 function(orrerix_gui_program name)
-  cmake_parse_arguments(P "" "RC;OUTPUT_NAME;DESTINATION" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(P "TEST_PROGRAM" "RC;OUTPUT_NAME;DESTINATION;SUMMARY" "SOURCES;LIBS" ${ARGN})
   get_filename_component(rc ${P_RC} ABSOLUTE)
   get_filename_component(rc_dir ${rc} DIRECTORY)
 
@@ -26,8 +53,9 @@ function(orrerix_gui_program name)
     list(APPEND embedded ${rc_dir}/${manifest})
   endif()
 
+  orrerix_program_about(${name} "${P_SUMMARY}" about)
   if(WIN32)
-    add_executable(${name} WIN32 ${P_SOURCES} ${rc})
+    add_executable(${name} WIN32 ${P_SOURCES} ${rc} ${about})
     set_source_files_properties(${rc} PROPERTIES INCLUDE_DIRECTORIES ${rc_dir})
     set_property(SOURCE ${rc} APPEND PROPERTY OBJECT_DEPENDS ${embedded})
   else()
@@ -37,7 +65,7 @@ function(orrerix_gui_program name)
       COMMAND ${CMAKE_COMMAND} -DOUT=${generated} "-DFILES=${file_arg}" -P ${ORRERIX_EMBED_SCRIPT}
       DEPENDS ${embedded} ${ORRERIX_EMBED_SCRIPT}
       COMMENT "Embedding the resources of ${name}" VERBATIM)
-    add_executable(${name} ${P_SOURCES} ${generated})
+    add_executable(${name} ${P_SOURCES} ${generated} ${about})
   endif()
   target_link_libraries(${name} PRIVATE orrerix_platform ${P_LIBS})
   target_link_libraries(${name} PRIVATE orrerix_entry)
@@ -59,6 +87,13 @@ function(orrerix_gui_program name)
       set(page index.html)
     endif()
     orrerix_web_page(${name} ${page} dialog_page.html.in ${program})
+  endif()
+  if(P_TEST_PROGRAM)
+    # A test's own program is not part of the installed suite.
+  elseif(P_DESTINATION STREQUAL "root")
+    orrerix_install_program(${name} "")
+  else()
+    orrerix_install_program(${name} Calculators)
   endif()
 endfunction()
 

@@ -8,9 +8,11 @@
 #include "console/sunrise.h"
 #include "platform/console/console_keys.h"
 
+namespace horizal {
+
 namespace {
 
-constexpr int kKeyYes = 'y';  // only the lower-case letter selects daylight saving
+constexpr int key_yes = 'y';  // only the lower-case letter selects daylight saving
 
 // One banner line: blanks, a drawing, blanks.
 struct BannerLine {
@@ -19,21 +21,21 @@ struct BannerLine {
     int trail;
 };
 
-constexpr char kHorizon[] = "~^~^~^~^~^~^~^~^~^~^~^~^~^~^~^~^~^~^~^~^~^~^~^~";
-static_assert(sizeof kHorizon - 1 == 47, "23 waves and one more");
+constexpr char horizon[] = "~^~^~^~^~^~^~^~^~^~^~^~^~^~^~^~^~^~^~^~^~^~^~^~";
+static_assert(sizeof horizon - 1 == 47, "23 waves and one more");
 
-constexpr BannerLine kBanner[] = {
+constexpr BannerLine banner[] = {
     {39, ".", 14},
     {32, ".      .      .", 7},
     {34, ".  .- -.  .", 9},
     {31, ". .. |     | .. .", 6},
-    {16, kHorizon, 0},
+    {16, horizon, 0},
     {16, "Sunrise/Sunset calculator by Tovanel.", 0},
 };
 
 void write_banner() {
     std::cout << std::endl;
-    for (const BannerLine& b : kBanner)
+    for (const BannerLine& b : banner)
         std::cout << std::string(b.lead, ' ') << b.text << std::string(b.trail, ' ') << std::endl;
 }
 
@@ -61,17 +63,17 @@ int read_key_line(bool after_number) {
         if (std::cin.peek() == '\n') std::cin.get();
     }
     std::string line;
-    if (!std::getline(std::cin, line)) return kKeyEndOfInput;
-    return line.empty() ? kKeyEnter : static_cast<unsigned char>(line[0]);
+    if (!std::getline(std::cin, line)) return platform::key_end_of_input;
+    return line.empty() ? platform::key_enter : static_cast<unsigned char>(line[0]);
 }
 
 int read_key(bool after_number) {
-    return console_has_keys() ? console_read_key() : read_key_line(after_number);
+    return platform::console_has_keys() ? platform::console_read_key() : read_key_line(after_number);
 }
 
 // One pass from the cleared screen to the final key; true to start again.
 bool run_pass() {
-    console_clear();
+    platform::console_clear();
     write_banner();
     std::cout << std::endl << std::endl;
 
@@ -85,15 +87,15 @@ bool run_pass() {
 
     std::cout << "Daylight saving time? <y/n>" << std::endl;
     int key = read_key(true);
-    if (key == kKeyEndOfInput) return false;
-    in.dst = key == kKeyYes ? 1 : 0;
+    if (key == platform::key_end_of_input) return false;
+    in.dst = key == key_yes ? 1 : 0;
 
     std::cout << std::endl << std::endl << std::endl;
     for (const std::string& line : report_lines(compute_sunrise(in))) std::cout << line << std::endl;
     std::cout << std::endl
               << "DST was added if you selected the option. Press enter to" << std::endl
               << "start again, or any other key to exit." << std::endl;
-    return read_key(false) == kKeyEnter;
+    return read_key(false) == platform::key_enter;
 }
 
 }  // namespace
@@ -102,3 +104,5 @@ void run_dialogue() {
     while (run_pass()) {
     }
 }
+
+}  // namespace horizal

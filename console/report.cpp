@@ -4,10 +4,12 @@
 #include <iomanip>
 #include <sstream>
 
+namespace horizal {
+
 namespace {
 
-constexpr int kPaddedWidth = 2;
-const char* const kNoValue = "--";  // a time of a Sun that does not rise or set
+constexpr int padded_width = 2;
+const char* const no_value = "--";  // a time of a Sun that does not rise or set
 
 std::string padded(double v) { return report_number(v, true); }
 std::string plain(double v) { return report_number(v, false); }
@@ -30,9 +32,9 @@ std::string dec_line(const std::string& head, const FloorSplit& dec) {
 }  // namespace
 
 std::string report_number(double value, bool padded) {
-    if (std::isnan(value)) return kNoValue;
+    if (std::isnan(value)) return no_value;
     std::ostringstream text;
-    if (padded) text << std::setw(kPaddedWidth) << std::setfill('0');
+    if (padded) text << std::setw(padded_width) << std::setfill('0');
     text << value;
     return text.str();
 }
@@ -51,3 +53,5 @@ std::vector<std::string> report_lines(const SunriseTimes& t) {
                   t.local_noon_hour),
     };
 }
+
+}  // namespace horizal

@@ -3,6 +3,8 @@
 // computed in double with rounding to single (float) at fixed steps.
 #pragma once
 
+namespace horizal {
+
 // What the user typed for one pass.
 struct SunriseInput {
     float year = 0;        // calendar year
@@ -65,3 +67,5 @@ double whole_offset_hours(double offset);
 
 // The report values of one date and place.
 SunriseTimes compute_sunrise(const SunriseInput& in);
+
+}  // namespace horizal

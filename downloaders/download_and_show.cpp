@@ -1,6 +1,7 @@
 #include "downloaders/download_and_show.h"
 
-#include "platform/download_status.h"
+#include "platform/core/download.h"
+#include "shell/dialog_procedure.h"
 #include "shell/field_buffers.h"
 
 namespace downloaders {
@@ -21,12 +22,12 @@ void fetch_and_open(HWND dialog, DLGPROC procedure, const Downloader& tool, cons
     HWND progress = CreateDialogParamA(GetModuleHandleA(NULL), MAKEINTRESOURCEA(tool.progress_template),
                                        dialog, procedure, 0);
     ShowWindow(progress, SW_SHOW);
-    HRESULT result = URLDownloadToFileA(NULL, address.c_str(), file, 0, NULL);
-    if (result == S_OK) ShellExecuteA(NULL, "open", file, NULL, NULL, SW_SHOWNORMAL);
+    platform::DownloadOutcome outcome = platform::download_to_file(address, file);
+    if (outcome.ok) ShellExecuteA(NULL, "open", file, NULL, NULL, SW_SHOWNORMAL);
     // Hidden, not destroyed: it goes with the main dialog.
     EndDialog(progress, 0);
-    if (result != S_OK) {
-        std::string text = failure_prefix + platform::download_failure_reason(result);
+    if (!outcome.ok) {
+        std::string text = failure_prefix + outcome.reason;
         MessageBoxA(dialog, text.c_str(), failure_caption, MB_OK);
     }
 }
@@ -62,19 +63,15 @@ void download_and_show(HWND dialog, DLGPROC procedure, const Downloader& tool, c
 
 INT_PTR downloader_procedure(const Downloader& tool, DLGPROC self, HWND dialog, UINT message,
                              WPARAM wparam, LPARAM) {
-    if (message == WM_CLOSE) {
-        EndDialog(dialog, 0);
-        return TRUE;
-    }
-    if (message != WM_COMMAND) return FALSE;
-    int id = LOWORD(wparam);
-    for (int k = 0; k < tool.closing_count; ++k)
-        if (id == tool.closing[k]) EndDialog(dialog, 0);
-    for (int k = 0; k < tool.row_count; ++k)
-        if (id == tool.rows[k].command) download_and_show(dialog, self, tool, tool.rows[k]);
-    if (tool.help_command && id == tool.help_command)
-        DialogBoxParamA(GetModuleHandleA(NULL), MAKEINTRESOURCEA(tool.help_template), dialog, self, 0);
-    return TRUE;
+    return shell::dialog_procedure(dialog, message, wparam, [&](int id) {
+        for (int k = 0; k < tool.closing_count; ++k)
+            if (id == tool.closing[k]) EndDialog(dialog, 0);
+        for (int k = 0; k < tool.row_count; ++k)
+            if (id == tool.rows[k].command) download_and_show(dialog, self, tool, tool.rows[k]);
+        if (tool.help_command && id == tool.help_command)
+            DialogBoxParamA(GetModuleHandleA(NULL), MAKEINTRESOURCEA(tool.help_template), dialog, self,
+                            0);
+    });
 }
 
 }  // namespace downloaders

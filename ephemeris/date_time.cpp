@@ -23,7 +23,7 @@ bool read_date_time(HWND dialog, const DateTimeFields& f, DateTimeInput& input) 
     // Read in the group's order: day, month, year, hour, minute, second.
     enum { day, month, year, hour, minute, second };
     const int ids[] = {f.day, f.month, f.year, f.hour, f.minute, f.second};
-    shell::FieldBuffers fields(dialog, ids, 6);
+    shell::FieldBuffers fields(dialog, ids);
     if (!fields.ok()) return false;
     input.year = date_part(fields.number(year));
     input.month = date_part(fields.number(month));

@@ -1,25 +1,22 @@
 #include "ephemeris/ephemeris_dialog.h"
 
+#include "shell/dialog_procedure.h"
+
 namespace ephemeris {
 
 INT_PTR ephemeris_procedure(const EphemerisTool& tool, HWND dialog, UINT message, WPARAM wparam) {
-    if (message == WM_CLOSE) {
-        EndDialog(dialog, 0);
-        return TRUE;
-    }
-    if (message != WM_COMMAND) return FALSE;
-    const int id = LOWORD(wparam);
-    if (id == tool.exit_id) {
-        EndDialog(dialog, 0);
-    } else if (id == tool.calculate_id) {
-        DateTimeInput moment;
-        if (read_date_time(dialog, tool.date_time, moment)) tool.calculate(dialog, moment);
-    } else if (id == tool.set_time_id) {
-        set_time_to_now(dialog, tool.date_time);
-    } else if (tool.other_command) {
-        tool.other_command(dialog, id);
-    }
-    return TRUE;
+    return shell::dialog_procedure(dialog, message, wparam, [&](int id) {
+        if (id == tool.exit_id) {
+            EndDialog(dialog, 0);
+        } else if (id == tool.calculate_id) {
+            DateTimeInput moment;
+            if (read_date_time(dialog, tool.date_time, moment)) tool.calculate(dialog, moment);
+        } else if (id == tool.set_time_id) {
+            set_time_to_now(dialog, tool.date_time);
+        } else if (tool.other_command) {
+            tool.other_command(dialog, id);
+        }
+    });
 }
 
 }  // namespace ephemeris

@@ -1,16 +1,16 @@
 #include "moon/moon_illumination.h"
 
-#include <algorithm>
 #include <cmath>
 
+#include "astro/angles.h"
 #include "astro/constants.h"
 
 namespace moon {
 namespace {
 
-// x - floor(x / 180) * 180: a half turn folded into [0, 180).
+// A half turn folded into [0, 180).
 double reduce180(double x) {
-    return x - std::floor(x / 180.0) * 180.0;
+    return astro::reduce_to_period(x, 180.0);
 }
 
 double sin_deg(double x) { return std::sin(x * astro::deg_to_rad); }
@@ -22,9 +22,8 @@ double moon_illumination(const astro::SunPosition& sun, const astro::MoonPositio
     const double c = sin_deg(sun.dec) * sin_deg(moon.dec) +
                      cos_deg(sun.dec) * cos_deg(moon.dec) * cos_deg(sun.ra - moon.ra);
     // Rounding can push the cosine of an elongation of 0 or 180 degrees just
-    // past +-1; NaN stays NaN.
-    const double held = std::isnan(c) ? c : std::clamp(c, -1.0, 1.0);
-    const double elongation = reduce180(std::acos(held) * astro::rad_to_deg);
+    // past +-1.
+    const double elongation = reduce180(astro::clamped_acos(c) * astro::rad_to_deg);
 
     const double q = sun.r * sin_deg(elongation) / (moon.r_au - sun.r * cos_deg(elongation));
     const double phase = reduce180(std::atan(q) * astro::rad_to_deg);

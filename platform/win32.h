@@ -6,7 +6,6 @@
 #ifdef _WIN32
 #include <windows.h>
 #include <shellapi.h>
-#include <urlmon.h>
 #else
 #include "platform/core/win32_subset.h"
 #endif

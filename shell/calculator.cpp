@@ -1,5 +1,6 @@
 #include "shell/calculator.h"
 
+#include "shell/dialog_procedure.h"
 #include "shell/field_buffers.h"
 #include "shell/result_text.h"
 
@@ -34,21 +35,12 @@ void calculate(HWND dialog, const CalculatorTool& tool) {
 
 INT_PTR calculator_procedure(const CalculatorTool& tool, HWND dialog, UINT message, WPARAM wparam,
                              LPARAM) {
-    switch (message) {
-        case WM_CLOSE:
+    return dialog_procedure(dialog, message, wparam, [&](int id) {
+        if (id == tool.exit_id)
             EndDialog(dialog, 0);
-            return TRUE;
-        case WM_COMMAND: {
-            int id = LOWORD(wparam);
-            if (id == tool.exit_id)
-                EndDialog(dialog, 0);
-            else if (id == tool.calculate_id)
-                calculate(dialog, tool);
-            return TRUE;
-        }
-        default:
-            return FALSE;
-    }
+        else if (id == tool.calculate_id)
+            calculate(dialog, tool);
+    });
 }
 
 }  // namespace shell

@@ -9,6 +9,7 @@ namespace shell {
 
 constexpr int max_inputs = 3;
 constexpr int max_outputs = 4;
+constexpr int max_tested = 2;
 
 struct ResultField {
     int id;        // the output edit field
@@ -23,7 +24,7 @@ struct CalculatorTool {
     int input_count;
     ResultField outputs[max_outputs];  // in the order they are set
     int output_count;
-    int tested[2];  // inputs checked for zero, by id, in order
+    int tested[max_tested];  // inputs checked for zero, by id, in order
     int tested_count;
     // Results from the converted inputs, in the order of `outputs`.
     void (*formula)(const double* inputs, double* results);
@@ -50,9 +51,27 @@ INT_PTR CALLBACK calculator_dialog(HWND dialog, UINT message, WPARAM wparam, LPA
     return calculator_procedure(Tool, dialog, message, wparam, lparam);
 }
 
+// Whether a tool's counts agree with its lists: each count within its list,
+// an id for every counted entry and none after.
+constexpr bool counts_agree(const int* ids, int size, int count) {
+    if (count < 0 || count > size) return false;
+    for (int k = 0; k < size; ++k)
+        if ((ids[k] != 0) != (k < count)) return false;
+    return true;
+}
+
+constexpr bool table_agrees(const CalculatorTool& tool) {
+    int output_ids[max_outputs] = {};
+    for (int k = 0; k < max_outputs; ++k) output_ids[k] = tool.outputs[k].id;
+    return counts_agree(tool.inputs, max_inputs, tool.input_count) &&
+           counts_agree(output_ids, max_outputs, tool.output_count) &&
+           counts_agree(tool.tested, max_tested, tool.tested_count);
+}
+
 // The process entry of a one-dialog calculator: runs its main template.
 template <const CalculatorTool& Tool>
 int run_calculator(HINSTANCE instance) {
+    static_assert(table_agrees(Tool), "a count of the tool's table disagrees with its list");
     return int(DialogBoxParamA(instance, MAKEINTRESOURCEA(Tool.main_template), NULL,
                                calculator_dialog<Tool>, 0));
 }

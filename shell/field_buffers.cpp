@@ -4,7 +4,9 @@
 
 namespace shell {
 
-FieldBuffers::FieldBuffers(HWND dialog, const int* ids, int count) : count_(count) {
+FieldBuffers::FieldBuffers(HWND dialog, const int* ids, int count) {
+    if (count < 0 || count > max_fields) return;
+    count_ = count;
     int lengths[max_fields] = {};
     for (int k = 0; k < count; ++k) lengths[k] = GetWindowTextLengthA(GetDlgItem(dialog, ids[k]));
     for (int k = 0; k < count; ++k) {

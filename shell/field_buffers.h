@@ -11,9 +11,15 @@ constexpr int max_fields = 8;
 
 class FieldBuffers {
 public:
-    // Reads the fields `ids` of `dialog`. When a buffer cannot be allocated
-    // nothing is read and ok() is false.
+    // Reads the fields `ids` of `dialog`. When a buffer cannot be allocated,
+    // or `count` is not between 0 and max_fields, nothing is read and ok() is
+    // false.
     FieldBuffers(HWND dialog, const int* ids, int count);
+    // Reads every field of `ids`, a list whose length the compiler checks.
+    template <int count>
+    FieldBuffers(HWND dialog, const int (&ids)[count]) : FieldBuffers(dialog, ids, count) {
+        static_assert(count <= max_fields, "more fields than FieldBuffers holds");
+    }
     ~FieldBuffers();
     FieldBuffers(const FieldBuffers&) = delete;
     FieldBuffers& operator=(const FieldBuffers&) = delete;

@@ -1,66 +1,82 @@
 #include "shell/numeric_field.h"
 
-#include <cctype>
+#include <algorithm>
 #include <charconv>
-#include <cmath>
 #include <limits>
 #include <string>
 
 namespace shell {
 namespace {
-bool is_digit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// 767 significant digits decide the rounding of every double; past them a
+// single nonzero digit stands for a nonzero rest, so it never looks like a tie.
+constexpr size_t kept_digits = 800;
+
+// An exponent saturates here: no text in memory has enough digits to bring
+// a power this far out back into the double range.
+constexpr long long exponent_cap = 1000000000000000;
+
 }  // namespace
 
 double read_number(const char* text) {
     const char* p = text;
-    while (*p == ' ' || *p == '\t' || *p == '\r' || *p == '\n') ++p;
+    while (is_blank(*p)) ++p;
+    const bool negative = *p == '-';
+    if (*p == '+' || *p == '-') ++p;
 
-    // Gather the longest prefix of the accepted form, in the form that
-    // std::from_chars reads (exponent letter 'e', no plus sign).
-    bool negative = false;
-    if (*p == '+' || *p == '-') negative = *p++ == '-';
-    std::string number;
-    int int_digits = 0, frac_digits = 0;
-    while (is_digit(*p)) { number += *p++; ++int_digits; }
-    if (*p == '.') {
-        const char* q = p + 1;
-        std::string frac;
-        while (is_digit(*q)) { frac += *q++; ++frac_digits; }
-        if (int_digits + frac_digits > 0) {
-            number += '.';
-            number += frac;
-            p = q;
+    // The number as its significant digits times ten to `power`: leading
+    // zeros are dropped and each fraction digit lowers the power by one.
+    std::string digits;
+    long long power = 0;
+    bool any_digit = false;
+    for (; is_digit(*p); ++p) {
+        any_digit = true;
+        if (!digits.empty() || *p != '0') digits += *p;
+    }
+    if (*p == '.' && (any_digit || is_digit(p[1]))) {
+        for (++p; is_digit(*p); ++p) {
+            any_digit = true;
+            --power;
+            if (!digits.empty() || *p != '0') digits += *p;
         }
     }
-    if (int_digits + frac_digits == 0) return 0.0;
+    if (!any_digit) return 0.0;
 
-    long exponent = 0;
     if (*p == 'e' || *p == 'E' || *p == 'd' || *p == 'D') {
         const char* q = p + 1;
-        bool exp_negative = false;
-        if (*q == '+' || *q == '-') exp_negative = *q++ == '-';
-        if (is_digit(*q)) {
-            std::string digits;
-            while (is_digit(*q)) digits += *q++;
-            // Exponents this large give infinity or zero whatever the digits.
-            exponent = digits.size() > 6 ? 1000000 : std::stol(digits);
-            if (exp_negative) exponent = -exponent;
-            number += 'e' + std::to_string(exponent);
+        const bool exponent_negative = *q == '-';
+        if (*q == '+' || *q == '-') ++q;
+        long long exponent = 0;
+        for (; is_digit(*q); ++q) exponent = std::min(exponent * 10 + (*q - '0'), exponent_cap);
+        power += exponent_negative ? -exponent : exponent;
+    }
+
+    if (digits.size() > kept_digits) {
+        const bool rest_nonzero = digits.find_first_not_of('0', kept_digits) != std::string::npos;
+        power += static_cast<long long>(digits.size() - kept_digits);
+        digits.resize(kept_digits);
+        if (rest_nonzero) {
+            digits += '1';
+            --power;
         }
     }
 
+    // The value lies below ten to `magnitude` and at or above a tenth of it.
+    const long long magnitude = static_cast<long long>(digits.size()) + power;
+    constexpr double inf = std::numeric_limits<double>::infinity();
     double value = 0.0;
-    auto [end, err] = std::from_chars(number.data(), number.data() + number.size(), value);
-    (void)end;
-    if (err == std::errc::result_out_of_range) {
-        // Overflow or underflow: the decimal magnitude tells which.
-        size_t first = number.find_first_not_of("0.");
-        long magnitude = exponent;
-        if (first != std::string::npos && first < size_t(int_digits))
-            magnitude += int_digits - long(first);
-        else
-            magnitude -= long(first == std::string::npos ? 0 : first - size_t(int_digits) - 1);
-        value = magnitude > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+    if (digits.empty() || magnitude < -330) {
+        value = 0.0;
+    } else if (magnitude > 310) {
+        value = inf;
+    } else {
+        digits += 'e' + std::to_string(power);
+        auto [end, err] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+        (void)end;
+        if (err == std::errc::result_out_of_range) value = magnitude > 0 ? inf : 0.0;
     }
     return negative ? -value : value;
 }

@@ -5,6 +5,8 @@
 
 namespace {
 
+// Nine digits, as this tool's formula gives it; Resolva2's 0.0393700787 has
+// ten. They differ on purpose (a case of each tool shows it): keep both.
 constexpr double inches_per_mm = 0.039370078;
 constexpr double dawes_constant = 4.56;          // arcseconds × inches
 constexpr double resolved_in_dawes_limits = 2.0;  // a feature spans two Dawes limits

@@ -1,6 +1,7 @@
 // Date converter: day of the year, Julian Day Number at 0h and Modified
 // Julian Day at 0h of a day, month and year, all taken as reals.
 #include <cmath>
+#include <limits>
 
 #include "platform/win32.h"
 #include "shell/calculator.h"
@@ -19,13 +20,19 @@ bool is_leap_year(double year) {
     return is_multiple(whole, 4.0) && (!is_multiple(whole, 100.0) || is_multiple(whole, 400.0));
 }
 
+// Days February falls short of 30. An infinite or NaN year has no whole part
+// and so no leap rule: the shortfall is NaN, as the classic formula gives it.
+double february_shortfall(double year) {
+    if (!std::isfinite(year)) return std::numeric_limits<double>::quiet_NaN();
+    return is_leap_year(year) ? 1.0 : 2.0;
+}
+
 // Day, month, year → day of the year: 1 for 1 January, 60 for 1 March of a
 // common year and 61 of a leap year; fractions pass through unchanged.
 double day_of_year(double day, double month, double year) {
     const double a = std::floor(275.0 * month / 9.0);
     const double b = std::floor((month + 9.0) / 12.0);  // 0 for January and February
-    const double k = is_leap_year(year) ? 1.0 : 2.0;    // days February falls short of 30
-    return (a - b * k) + day - 30.0;
+    return (a - b * february_shortfall(year)) + day - 30.0;
 }
 
 // Day, month, year → Julian Day Number at 0h (ends in .5 for whole days), in

@@ -2,9 +2,11 @@
 // dialog opens the calculation and the table of masses as dialogs it owns;
 // one dialog procedure serves all three.
 #include <cmath>
+#include <iterator>
 
 #include "platform/win32.h"
 #include "shell/calculator.h"
+#include "shell/dialog_procedure.h"
 #include "shell/field_buffers.h"
 
 namespace {
@@ -56,15 +58,15 @@ double period_seconds(double mass, double axis_km) {
 // years, each by successive divisions of the seconds.
 void calculate(HWND dialog) {
     const int inputs[] = {mass_field, axis_field};
-    shell::FieldBuffers fields(dialog, inputs, 2);
+    shell::FieldBuffers fields(dialog, inputs);
     if (!fields.ok()) return;
     const double seconds = period_seconds(fields.number(0), fields.number(1));
     const double minutes = seconds / seconds_per_minute;
     const double hours = minutes / minutes_per_hour;
     const double days = hours / hours_per_day;
     const double years = days / days_per_year;
-    const double periods[] = {minutes, hours, days, years};
-    for (int k = 0; k < 4; ++k)
+    const double periods[std::size(period_fields)] = {minutes, hours, days, years};
+    for (size_t k = 0; k < std::size(period_fields); ++k)
         shell::show_result(dialog, period_fields[k].id, periods[k], period_fields[k].decimals);
 }
 
@@ -77,33 +79,26 @@ void open_owned(HWND owner, int template_id) {
 }
 
 INT_PTR CALLBACK orbital_period_dialog(HWND dialog, UINT message, WPARAM wparam, LPARAM) {
-    switch (message) {
-        case WM_CLOSE:
-            EndDialog(dialog, 0);
-            return TRUE;
-        case WM_COMMAND:
-            switch (LOWORD(wparam)) {
-                case exit_calculation:
-                case close_calculator:
-                case close_masses:
-                    EndDialog(dialog, 0);
-                    break;
-                case open_masses:
-                    open_owned(dialog, masses_template);
-                    break;
-                case open_calculation:
-                    open_owned(dialog, calculation_template);
-                    break;
-                case calculate_period:
-                    calculate(dialog);
-                    break;
-                default:
-                    break;
-            }
-            return TRUE;
-        default:
-            return FALSE;
-    }
+    return shell::dialog_procedure(dialog, message, wparam, [dialog](int id) {
+        switch (id) {
+            case exit_calculation:
+            case close_calculator:
+            case close_masses:
+                EndDialog(dialog, 0);
+                break;
+            case open_masses:
+                open_owned(dialog, masses_template);
+                break;
+            case open_calculation:
+                open_owned(dialog, calculation_template);
+                break;
+            case calculate_period:
+                calculate(dialog);
+                break;
+            default:
+                break;
+        }
+    });
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 namespace {
 
+// Ten digits, as this tool's formula gives it; Cratex2's 0.039370078 has
+// nine. They differ on purpose (a case of each tool shows it): keep both.
 constexpr double inches_per_mm = 0.0393700787;
 constexpr double dawes_constant = 4.56;  // arcseconds × inches
 

@@ -2,6 +2,7 @@
 // shell and leaves it running on its own; the About box credits the sources
 // of the live data and opens the user guide.
 #include "platform/win32.h"
+#include "shell/dialog_procedure.h"
 
 namespace {
 
@@ -57,14 +58,14 @@ void launch(const char* file) {
     ShellExecuteA(NULL, "open", file, NULL, NULL, SW_SHOWNORMAL);
 }
 
-INT_PTR CALLBACK skydeck_dialog(HWND dialog, UINT message, WPARAM wparam, LPARAM) {
-    if (message == WM_CLOSE) {
-        EndDialog(dialog, 0);
-        return TRUE;
-    }
-    if (message != WM_COMMAND) return FALSE;
+void run_command(HWND dialog, int id);
 
-    const int id = LOWORD(wparam);
+INT_PTR CALLBACK skydeck_dialog(HWND dialog, UINT message, WPARAM wparam, LPARAM) {
+    return shell::dialog_procedure(dialog, message, wparam, [dialog](int id) { run_command(dialog, id); });
+}
+
+// The row of each command with `id`, for `dialog`.
+void run_command(HWND dialog, int id) {
     for (const Command& command : commands) {
         if (command.id != id) continue;
         switch (command.action) {
@@ -86,7 +87,6 @@ INT_PTR CALLBACK skydeck_dialog(HWND dialog, UINT message, WPARAM wparam, LPARAM
                 break;
         }
     }
-    return TRUE;
 }
 
 }  // namespace

@@ -2,8 +2,10 @@
 // from the keyboard, and clearing the screen.
 #pragma once
 
-constexpr int kKeyEnter = 13;        // Enter, as a key read gives it
-constexpr int kKeyEndOfInput = -1;   // the terminal is gone
+namespace platform {
+
+constexpr int key_enter = 13;        // Enter, as a key read gives it
+constexpr int key_end_of_input = -1;   // the terminal is gone
 
 // True when standard input is a terminal, so that keys can be read from it.
 bool console_has_keys();
@@ -16,3 +18,5 @@ int console_read_key();
 
 // Clears the console, when standard output is one.
 void console_clear();
+
+}  // namespace platform

@@ -8,37 +8,39 @@
 #include <termios.h>
 #include <unistd.h>
 
+namespace platform {
+
 namespace {
 
-constexpr int kEscape = 27;
-constexpr int kLineFeed = 10;           // an Enter the terminal took in line mode
-constexpr int kSequenceWaitMs = 50;     // the rest of a key's sequence comes with it
-constexpr int kNoByte = -1;
-const char kClearSequence[] = "\033[H\033[2J";
+constexpr int escape = 27;
+constexpr int line_feed = 10;           // an Enter the terminal took in line mode
+constexpr int sequence_wait_ms = 50;     // the rest of a key's sequence comes with it
+constexpr int no_byte = -1;
+const char clear_sequence[] = "\033[H\033[2J";
 
-int pending_key = kNoByte;  // second code of the last key, not handed out yet
+int pending_key = no_byte;  // second code of the last key, not handed out yet
 
 // One byte from the terminal, waiting at most wait_ms (negative: for ever);
-// kNoByte when none came or the terminal is gone.
+// no_byte when none came or the terminal is gone.
 int read_byte(int wait_ms) {
     pollfd ready{STDIN_FILENO, POLLIN, 0};
-    if (wait_ms >= 0 && poll(&ready, 1, wait_ms) <= 0) return kNoByte;
+    if (wait_ms >= 0 && poll(&ready, 1, wait_ms) <= 0) return no_byte;
     unsigned char c;
     ssize_t n;
     do n = read(STDIN_FILENO, &c, 1); while (n < 0 && errno == EINTR);
-    return n == 1 ? c : kNoByte;
+    return n == 1 ? c : no_byte;
 }
 
 // Takes the rest of an escape sequence that came with an Escape byte (ESC [
-// parameters final, ESC O x, or ESC x) and gives its first byte; kNoByte for a
+// parameters final, ESC O x, or ESC x) and gives its first byte; no_byte for a
 // lone Escape.
 int take_sequence_rest() {
-    int first = read_byte(kSequenceWaitMs);
+    int first = read_byte(sequence_wait_ms);
     if (first == '[') {
         int c;
-        do c = read_byte(kSequenceWaitMs); while (c >= 0x20 && c <= 0x3F);
+        do c = read_byte(sequence_wait_ms); while (c >= 0x20 && c <= 0x3F);
     } else if (first == 'O') {
-        read_byte(kSequenceWaitMs);
+        read_byte(sequence_wait_ms);
     }
     return first;
 }
@@ -48,13 +50,13 @@ int take_sequence_rest() {
 bool console_has_keys() { return isatty(STDIN_FILENO) == 1; }
 
 int console_read_key() {
-    if (pending_key != kNoByte) {
+    if (pending_key != no_byte) {
         int key = pending_key;
-        pending_key = kNoByte;
+        pending_key = no_byte;
         return key;
     }
     termios saved;
-    if (tcgetattr(STDIN_FILENO, &saved) != 0) return kKeyEndOfInput;
+    if (tcgetattr(STDIN_FILENO, &saved) != 0) return key_end_of_input;
     termios raw = saved;
     raw.c_lflag &= ~tcflag_t(ICANON | ECHO | ISIG | IEXTEN);
     raw.c_iflag &= ~tcflag_t(ICRNL | INLCR | IGNCR | IXON);
@@ -63,15 +65,17 @@ int console_read_key() {
     // TCSANOW keeps keys typed ahead; they are the user's next answers.
     tcsetattr(STDIN_FILENO, TCSANOW, &raw);
     int key = read_byte(-1);
-    if (key == kEscape) pending_key = take_sequence_rest();
+    if (key == escape) pending_key = take_sequence_rest();
     tcsetattr(STDIN_FILENO, TCSANOW, &saved);
-    if (key == kLineFeed) return kKeyEnter;
-    return key == kNoByte ? kKeyEndOfInput : key;
+    if (key == line_feed) return key_enter;
+    return key == no_byte ? key_end_of_input : key;
 }
 
 void console_clear() {
     if (isatty(STDOUT_FILENO) != 1) return;
-    std::fputs(kClearSequence, stdout);
+    std::fputs(clear_sequence, stdout);
     std::fflush(stdout);
 }
+
+}  // namespace platform
 #endif

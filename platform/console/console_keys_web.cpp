@@ -13,10 +13,12 @@
 
 #include "platform/console/console_keys.h"
 
+namespace platform {
+
 namespace {
 
-constexpr int kEscape = 27;
-constexpr int kNoByte = -1;
+constexpr int escape = 27;
+constexpr int no_byte = -1;
 
 // clang-format off
 // The next line of input (with its '\n', or without one at the end of
@@ -30,7 +32,7 @@ EM_JS(void, terminal_key_mode, (int on), { Orrerix.terminal.keyMode(on != 0); })
 EM_JS(void, terminal_write, (const char* text, int size), { Orrerix.terminal.write(HEAPU8.subarray(text, text + size)); });
 // clang-format on
 
-int pending_key = kNoByte;  // second code of the last key, not handed out yet
+int pending_key = no_byte;  // second code of the last key, not handed out yet
 
 // Standard input: one line at a time from the terminal.
 class TerminalInput : public std::streambuf {
@@ -71,13 +73,13 @@ const bool connected = [] {
 }();
 
 // Takes the rest of an escape sequence that came with an Escape byte and
-// gives its first byte; kNoByte for a lone Escape.
+// gives its first byte; no_byte for a lone Escape.
 int take_sequence_rest() {
-    if (!terminal_pending()) return kNoByte;
+    if (!terminal_pending()) return no_byte;
     int first = terminal_read_byte();
     if (first == '[') {
         int c;
-        do c = terminal_pending() ? terminal_read_byte() : kNoByte; while (c >= 0x20 && c <= 0x3F);
+        do c = terminal_pending() ? terminal_read_byte() : no_byte; while (c >= 0x20 && c <= 0x3F);
     } else if (first == 'O' && terminal_pending()) {
         terminal_read_byte();
     }
@@ -89,18 +91,18 @@ int take_sequence_rest() {
 bool console_has_keys() { return true; }
 
 int console_read_key() {
-    if (pending_key != kNoByte) {
+    if (pending_key != no_byte) {
         int key = pending_key;
-        pending_key = kNoByte;
+        pending_key = no_byte;
         return key;
     }
     std::cout.flush();
     terminal_key_mode(1);
     int key = terminal_read_byte();
-    if (key == kEscape) pending_key = take_sequence_rest();
+    if (key == escape) pending_key = take_sequence_rest();
     terminal_key_mode(0);
-    if (key == '\n') return kKeyEnter;
-    return key == kNoByte ? kKeyEndOfInput : key;
+    if (key == '\n') return key_enter;
+    return key == no_byte ? key_end_of_input : key;
 }
 
 void console_clear() {
@@ -108,4 +110,6 @@ void console_clear() {
     std::cout.flush();
     terminal_write(clear_sequence, int(sizeof clear_sequence - 1));
 }
+
+}  // namespace platform
 #endif

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <io.h>
 
+namespace platform {
+
 bool console_has_keys() { return _isatty(_fileno(stdin)) != 0; }
 
 // _getch gives extended keys as two codes, 0 or 224 and then the key's own.
@@ -15,4 +17,6 @@ int console_read_key() { return _getch(); }
 void console_clear() {
     if (_isatty(_fileno(stdout))) std::system("cls");
 }
+
+}  // namespace platform
 #endif

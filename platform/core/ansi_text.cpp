@@ -24,6 +24,27 @@ void append_utf8(std::string& out, unsigned code) {
     }
 }
 
+// The code point of the UTF-8 sequence at `i`, advancing `i` past it; a
+// sequence that is invalid, truncated, overlong, a surrogate or beyond
+// U+10FFFF gives 0xFFFD and ends before the first byte that cannot continue
+// it, so no byte after it is lost.
+unsigned next_code_point(const std::string& utf8, size_t& i) {
+    unsigned char lead = utf8[i++];
+    if (lead < 0x80) return lead;
+    // Continuation bytes the lead announces; none for a stray continuation
+    // byte or a lead that no valid sequence uses.
+    int more = lead >= 0xF8 ? -1 : lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : -1;
+    if (more < 0) return 0xFFFD;
+    unsigned code = lead & (0x3F >> more);
+    for (int k = 0; k < more; ++k) {
+        if (i >= utf8.size() || (static_cast<unsigned char>(utf8[i]) & 0xC0) != 0x80) return 0xFFFD;
+        code = (code << 6) | (static_cast<unsigned char>(utf8[i++]) & 0x3F);
+    }
+    constexpr unsigned smallest[] = {0, 0x80, 0x800, 0x10000};
+    if (code < smallest[more] || (code >= 0xD800 && code < 0xE000) || code > 0x10FFFF) return 0xFFFD;
+    return code;
+}
+
 }  // namespace
 
 std::string ansi_to_utf8(const std::string& ansi) {
@@ -40,23 +61,9 @@ std::string ansi_to_utf8(const std::string& ansi) {
 std::string utf8_to_ansi(const std::string& utf8) {
     std::string out;
     for (size_t i = 0; i < utf8.size();) {
-        unsigned char c = utf8[i];
-        unsigned code = c;
-        size_t len = 1;
-        if (c >= 0xC0 && c < 0xE0 && i + 1 < utf8.size()) {
-            code = ((c & 0x1F) << 6) | (utf8[i + 1] & 0x3F);
-            len = 2;
-        } else if (c >= 0xE0 && c < 0xF0 && i + 2 < utf8.size()) {
-            code = ((c & 0x0F) << 12) | ((utf8[i + 1] & 0x3F) << 6) | (utf8[i + 2] & 0x3F);
-            len = 3;
-        } else if (c >= 0xF0) {
-            code = 0xFFFD;
-            len = i + 3 < utf8.size() ? 4 : utf8.size() - i;
-        } else if (c >= 0x80) {
-            code = 0xFFFD;  // a stray continuation byte
-        }
-        i += len;
-        if (code < 0x80 || (code >= 0xA0 && code < 0x100)) {
+        unsigned code = next_code_point(utf8, i);
+        // A NUL becomes '?' as well: it would cut the text in every C string.
+        if ((code > 0 && code < 0x80) || (code >= 0xA0 && code < 0x100)) {
             out += char(code);
             continue;
         }

@@ -1,33 +1,51 @@
 #include "platform/core/backend.h"
 
-#include <ctime>
+#include "platform/core/shell_result.h"
+#include "platform/core/system_clock.h"
 
 namespace platform {
 namespace {
+
+// The backends of this build, one row each. A backend whose build option is
+// off has no row; a new backend is one more row under its option.
+constexpr BackendEntry backends[] = {
+    {"headless", make_headless_backend},
+#ifdef ORRERIX_DESKTOP
+    {"fltk", make_fltk_backend},
+#endif
+#ifdef ORRERIX_WEB
+    {"web", make_web_backend},
+#endif
+};
+
+// What runs when ORRERIX_PLATFORM is unset: real windows (in the browser,
+// the page), and why a build may have none.
+#ifdef ORRERIX_WEB
+constexpr const char* windowed_backend = "web";
+#else
+constexpr const char* windowed_backend = "fltk";
+#endif
+constexpr const char* windowed_missing =
+    "this build has no desktop windows (the CMake option ORRERIX_DESKTOP was off)";
+
 Backend* current = nullptr;
+
+std::string built_names() {
+    std::string names;
+    for (const BackendEntry& entry : backends) names += (names.empty() ? "" : ", ") + std::string(entry.name);
+    return names;
+}
+
 }  // namespace
 
-void Backend::system_time(SYSTEMTIME& st) {
-    timespec ts{};
-    clock_gettime(CLOCK_REALTIME, &ts);
-    std::tm tm{};
-    gmtime_r(&ts.tv_sec, &tm);
-    st.wYear = WORD(tm.tm_year + 1900);
-    st.wMonth = WORD(tm.tm_mon + 1);
-    st.wDayOfWeek = WORD(tm.tm_wday);
-    st.wDay = WORD(tm.tm_mday);
-    st.wHour = WORD(tm.tm_hour);
-    st.wMinute = WORD(tm.tm_min);
-    st.wSecond = WORD(tm.tm_sec);
-    st.wMilliseconds = WORD(ts.tv_nsec / 1000000);
-}
+void Backend::system_time(SYSTEMTIME& time) { read_system_clock(time); }
 
 int Backend::message_box(HWND, const std::string&, const std::string&, UINT) { return IDOK; }
 
 bool Backend::post_to_foreign(HWND, UINT) { return false; }
 
 // Nothing is opened: the file counts as not found.
-INT_PTR Backend::shell_execute(const std::string&, const std::string&) { return 2; }
+INT_PTR Backend::shell_execute(const std::string&, const std::string&) { return shell_result::file_not_found; }
 
 Backend& backend() {
     static Backend none;
@@ -37,10 +55,14 @@ Backend& backend() {
 void set_backend(Backend* b) { current = b; }
 
 Backend* choose_backend(const char* setting, std::string& reason) {
-    std::string s = setting ? setting : "";
-    if (s == "headless") return make_headless_backend();
-    if (s.empty()) return make_desktop_backend(reason);
-    reason = "unknown ORRERIX_PLATFORM value \"" + s + "\": use headless, or leave it unset for windows";
+    std::string name = setting && *setting ? setting : windowed_backend;
+    for (const BackendEntry& entry : backends)
+        if (name == entry.name) return entry.start(reason);
+    if (name == windowed_backend)
+        reason = windowed_missing;
+    else
+        reason = "unknown ORRERIX_PLATFORM value \"" + name + "\"";
+    reason += "; the backends of this build: " + built_names();
     return nullptr;
 }
 

@@ -15,7 +15,6 @@ namespace platform {
 class Backend {
 public:
     virtual ~Backend() = default;
-    virtual const char* name() const { return "none"; }
 
     // A dialog and its controls were created (not yet shown).
     virtual void created(HWND dialog) { (void)dialog; }
@@ -47,18 +46,31 @@ public:
 
     // The UTC clock.
     virtual void system_time(SYSTEMTIME& time);
+
+    // A call of the program was refused (a dialog that cannot be read or
+    // opened); headless runs write the reason as an error line.
+    virtual void report_error(const std::string& reason) { (void)reason; }
 };
 
 // The backend in use; set once at start-up.
 Backend& backend();
 void set_backend(Backend* b);
 
-// The backend chosen by ORRERIX_PLATFORM: "headless", or unset for real
-// windows. Returns nullptr with a one-line reason when none can run.
+// A backend a build can hold: its ORRERIX_PLATFORM name and the call that
+// starts it, which returns nullptr with a one-line reason when it cannot run
+// here (no display, say).
+struct BackendEntry {
+    const char* name;
+    Backend* (*start)(std::string& reason);
+};
+
+// The backend named by ORRERIX_PLATFORM, or the build's windows when it is
+// unset or empty. Returns nullptr with a one-line reason when none can run.
 Backend* choose_backend(const char* setting, std::string& reason);
 
-Backend* make_headless_backend();
-// Real windows; a build without them returns nullptr and a reason.
-Backend* make_desktop_backend(std::string& reason);
+// The backends' own start calls, one for each row of the table.
+Backend* make_headless_backend(std::string& reason);
+Backend* make_fltk_backend(std::string& reason);
+Backend* make_web_backend(std::string& reason);
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <deque>
 
 #include "platform/core/backend.h"
@@ -35,6 +36,12 @@ std::deque<Posted>& posted() {
 }
 
 int failing_allocations = 0;
+
+// Modal dialogs run inside one another at most this deep: each level is a
+// loop on the stack, and a stray command may open the same dialog again and
+// again from inside itself.
+constexpr int modal_depth_limit = 64;
+int modal_depth = 0;
 
 std::string upper(std::string s) {
     for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
@@ -159,8 +166,15 @@ HWND active_dialog() {
 }
 
 HWND create_dialog(int id, HWND owner, DLGPROC procedure, LPARAM init_param) {
-    const DialogTemplate* t = find_dialog_template(id);
-    if (!t) return nullptr;
+    std::string why;
+    const DialogTemplate* t = find_dialog_template(id, why);
+    if (!t) {
+        // Said on every backend: a desktop user would otherwise see nothing.
+        std::string reason = "dialog template " + std::to_string(id) + " cannot be read: " + why;
+        std::fprintf(stderr, "%s\n", reason.c_str());
+        backend().report_error(reason);
+        return nullptr;
+    }
     auto d = std::make_unique<HWND__>();
     d->kind = WindowKind::dialog;
     d->owner = owner ? dialog_of(owner) : nullptr;
@@ -210,6 +224,21 @@ void show_dialog(HWND dialog, bool show) {
     } else {
         backend().hidden(dialog);
     }
+}
+
+INT_PTR dialog_box(int id, HWND owner, DLGPROC procedure, LPARAM init_param) {
+    if (modal_depth >= modal_depth_limit) {
+        backend().report_error("dialog template " + std::to_string(id) + " is not opened: modal dialogs are " +
+                               std::to_string(modal_depth_limit) + " deep already");
+        return -1;
+    }
+    // Counted from creation on: a procedure may open the next one from its
+    // WM_INITDIALOG.
+    ++modal_depth;
+    HWND dialog = create_dialog(id, owner, procedure, init_param);
+    INT_PTR result = dialog ? run_dialog_modal(dialog) : -1;
+    --modal_depth;
+    return result;
 }
 
 INT_PTR run_dialog_modal(HWND dialog) {

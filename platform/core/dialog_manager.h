@@ -12,8 +12,13 @@ namespace platform {
 enum class Key { enter, escape, tab, shift_tab, space, alt_letter };
 
 // Creates a dialog from template `id` with its controls; nullptr when the
-// template cannot be found or parsed. Sends WM_INITDIALOG.
+// template cannot be found or parsed, which is reported to the backend with
+// the reason. Sends WM_INITDIALOG.
 HWND create_dialog(int id, HWND owner, DLGPROC procedure, LPARAM init_param);
+// DialogBoxParamA: creates template `id` and runs it modally; -1 when it
+// cannot be created or when 64 modal dialogs already run inside one another
+// (reported to the backend).
+INT_PTR dialog_box(int id, HWND owner, DLGPROC procedure, LPARAM init_param);
 // Runs a dialog modally: shows it, disables its owner, loops until it ends,
 // destroys it and returns its result.
 INT_PTR run_dialog_modal(HWND dialog);

@@ -1,4 +1,5 @@
-// URL download into a local file, synchronous, as URLDownloadToFileA does.
+// URL download into a local file, synchronous, on every system: the same
+// call and the same rules (download_rules.h) on Linux and on Windows.
 #pragma once
 
 #include <string>
@@ -10,17 +11,16 @@ struct DownloadOutcome {
     std::string reason;  // why it failed, e.g. "HTTP 404"
 };
 
-// Downloads `url` into `file`.
+// Downloads `url` into `file`; the file is replaced only by a complete image
+// and is left as it was after any failure.
 DownloadOutcome download_to_file(const std::string& url, const std::string& file);
 
 // Downloads from `host` go to `base_url` instead (loopback test servers).
-// Routes live in the platform library; downloads, with libcurl, only in the
-// programs that download.
 void set_download_route(const std::string& host, const std::string& base_url);
 // The base URL routed for `host` (compared ignoring case), if any.
 bool find_download_route(const std::string& host, std::string& base_url);
-
-// The reason of the last failed download, "" after a success.
-const std::string& last_download_failure();
+// The address fetched for `url`: a routed host's base URL plus the path and
+// query of `url`; `url` itself when its host has no route.
+std::string routed_address(const std::string& url, bool& routed);
 
 }  // namespace platform

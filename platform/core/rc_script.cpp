@@ -1,6 +1,7 @@
 #include "platform/core/rc_script.h"
 
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 
 namespace platform {
@@ -63,7 +64,17 @@ struct Scanner {
             if (text == "END") kind = Token::finish;
             return true;
         }
-        return fail(std::string("unexpected character '") + c + "'");
+        return fail("unexpected character " + describe(c));
+    }
+
+    // A character for a message: printable ones quoted, others in hex, so
+    // that no control byte of a broken script reaches a terminal.
+    static std::string describe(char c) {
+        unsigned char b = static_cast<unsigned char>(c);
+        if (b >= 0x20 && b < 0x7F) return std::string("'") + c + "'";
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "0x%02X", unsigned(b));
+        return hex;
     }
 
     bool read_string() {
@@ -107,6 +118,10 @@ struct Scanner {
         }
         if (i == start) return fail("number expected");
         value = std::strtoll(s.substr(start, i - start).c_str(), nullptr, base);
+        // Every number of a template is a 32-bit value; a longer one would
+        // be cut silently.
+        if (value > 0xFFFFFFFFLL || (negative && value > 0x80000000LL))
+            return fail("number out of range");
         if (i < s.size() && (s[i] == 'L' || s[i] == 'l')) ++i;  // long suffix
         if (negative) value = -value;
         return true;

@@ -6,9 +6,14 @@
 namespace platform {
 namespace {
 
+struct Parsed {
+    std::unique_ptr<ResourceScript> script;  // null: does not parse
+    std::string error;                       // why not: "line <n>: <reason>"
+};
+
 struct Registry {
     std::map<std::string, std::string> files;
-    std::map<std::string, std::unique_ptr<ResourceScript>> parsed;  // null: does not parse
+    std::map<std::string, Parsed> parsed;
 };
 
 Registry& registry() {
@@ -20,16 +25,15 @@ bool is_script(const std::string& name) {
     return name.size() > 3 && name.compare(name.size() - 3, 3, ".rc") == 0;
 }
 
-const ResourceScript* parsed_script(const std::string& name, const std::string& text) {
+const Parsed& parsed_script(const std::string& name, const std::string& text) {
     auto& parsed = registry().parsed;
     auto it = parsed.find(name);
     if (it == parsed.end()) {
-        auto script = std::make_unique<ResourceScript>();
-        std::string error;
-        if (!parse_rc(text, *script, error)) script.reset();
-        it = parsed.emplace(name, std::move(script)).first;
+        Parsed p{std::make_unique<ResourceScript>(), ""};
+        if (!parse_rc(text, *p.script, p.error)) p.script.reset();
+        it = parsed.emplace(name, std::move(p)).first;
     }
-    return it->second.get();
+    return it->second;
 }
 
 }  // namespace
@@ -51,26 +55,20 @@ const std::string* resource_file(const std::string& name) {
     return it == registry().files.end() ? nullptr : &it->second;
 }
 
-const DialogTemplate* find_dialog_template(int id) {
+const DialogTemplate* find_dialog_template(int id, std::string& why) {
     for (const auto& [name, text] : registry().files) {
         if (!is_script(name)) continue;
-        const ResourceScript* script = parsed_script(name, text);
-        if (!script) return nullptr;  // a broken script makes every dialog fail
-        for (const DialogTemplate& d : script->dialogs)
+        const Parsed& parsed = parsed_script(name, text);
+        if (!parsed.script) {
+            // A broken script makes every dialog fail.
+            why = name + " " + parsed.error;
+            return nullptr;
+        }
+        for (const DialogTemplate& d : parsed.script->dialogs)
             if (d.id == id) return &d;
     }
+    why = "no script of the program defines it";
     return nullptr;
-}
-
-std::string program_manifest() {
-    for (const auto& [name, text] : registry().files) {
-        if (!is_script(name)) continue;
-        const ResourceScript* script = parsed_script(name, text);
-        if (!script || script->manifest_file.empty()) continue;
-        const std::string* manifest = resource_file(script->manifest_file);
-        return manifest ? *manifest : std::string();
-    }
-    return std::string();
 }
 
 }  // namespace platform

@@ -25,10 +25,8 @@ void register_resource_text(const std::string& name, const std::string& text);
 const std::string* resource_file(const std::string& name);
 
 // The dialog template with that id from the program's .rc scripts, parsed on
-// first use; nullptr when no script defines it or a script does not parse.
-const DialogTemplate* find_dialog_template(int id);
-
-// The manifest that a .rc script names, "" when there is none.
-std::string program_manifest();
+// first use; nullptr when no script defines it or a script does not parse,
+// with the reason in `why` ("<file> line <n>: <reason>" for a broken script).
+const DialogTemplate* find_dialog_template(int id, std::string& why);
 
 }  // namespace platform

@@ -6,6 +6,16 @@ namespace platform {
 namespace {
 std::FILE* sink = nullptr;
 bool texts = false;
+
+bool is_control(char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }
+
+void append_hex_escape(std::string& out, char c) {
+    static const char digits[] = "0123456789ABCDEF";
+    unsigned char b = static_cast<unsigned char>(c);
+    out += "\\x";
+    out += digits[b >> 4];
+    out += digits[b & 0xF];
+}
 }  // namespace
 
 void set_transcript(std::FILE* out, bool with_texts) {
@@ -13,13 +23,21 @@ void set_transcript(std::FILE* out, bool with_texts) {
     texts = with_texts;
 }
 
-bool transcript_on() { return sink != nullptr; }
 bool transcript_texts() { return sink != nullptr && texts; }
 
 void transcript_line(const std::string& line) {
     if (!sink) return;
-    std::fputs(line.c_str(), sink);
-    std::fputc('\n', sink);
+    // Texts come escaped; this keeps any control byte that reached a line
+    // some other way from the terminal, and a NUL from cutting the line.
+    std::string out;
+    for (char c : line) {
+        if (is_control(c))
+            append_hex_escape(out, c);
+        else
+            out += c;
+    }
+    out += '\n';
+    std::fwrite(out.data(), 1, out.size(), sink);
 }
 
 std::string escape_text(const std::string& ansi) {
@@ -30,7 +48,11 @@ std::string escape_text(const std::string& ansi) {
             case '\t': out += "\\t"; break;
             case '\r': out += "\\r"; break;
             case '\n': out += "\\n"; break;
-            default: out += c;
+            default:
+                if (is_control(c))
+                    append_hex_escape(out, c);
+                else
+                    out += c;
         }
     }
     return out;

@@ -1,7 +1,7 @@
 // The transcript: the lines that tell what a run did (dialogs shown and ended,
 // message boxes, shell calls, posted messages, downloads, the exit code).
-// Headless runs write it to standard output; other backends may write it to
-// a trace file.
+// Headless runs write it to standard output; with windows, the entry point
+// may send it to a trace file.
 #pragma once
 
 #include <cstdio>
@@ -11,13 +11,13 @@ namespace platform {
 
 // Where transcript lines go; nullptr (the default) writes none.
 void set_transcript(std::FILE* out, bool with_texts);
-bool transcript_on();
 
-// One line, written at once.
+// One line, written at once; a control byte in it is written as \xHH.
 void transcript_line(const std::string& line);
 
-// Texts in the transcript: \\, \t, \r, \n escaped, and \" inside quotes;
-// 8-bit ANSI text is written as UTF-8.
+// Texts in the transcript: \\, \t, \r, \n escaped, every other control
+// byte (below 0x20, and 0x7F) as \xHH, and \" inside quotes; 8-bit ANSI
+// text is written as UTF-8.
 std::string escape_text(const std::string& ansi);
 std::string quoted(const std::string& ansi);
 

@@ -31,10 +31,7 @@ extern "C" {
 INT_PTR WINAPI DialogBoxParamA(HINSTANCE, LPCSTR template_name, HWND owner, DLGPROC procedure,
                                LPARAM init_param) {
     if (!IS_INTRESOURCE(template_name)) return -1;
-    HWND dialog = create_dialog(int(LOWORD(template_name)), is_window(owner) ? owner : nullptr,
-                                procedure, init_param);
-    if (!dialog) return -1;
-    return run_dialog_modal(dialog);
+    return dialog_box(int(LOWORD(template_name)), is_window(owner) ? owner : nullptr, procedure, init_param);
 }
 
 HWND WINAPI CreateDialogParamA(HINSTANCE, LPCSTR template_name, HWND owner, DLGPROC procedure,

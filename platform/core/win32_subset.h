@@ -9,7 +9,6 @@
 // Calling-convention markers mean nothing here.
 #define WINAPI
 #define CALLBACK
-#define APIENTRY
 
 typedef int BOOL;
 typedef unsigned char BYTE;
@@ -23,14 +22,11 @@ typedef intptr_t LONG_PTR;
 typedef uintptr_t WPARAM;
 typedef intptr_t LPARAM;
 typedef intptr_t LRESULT;
-typedef int32_t HRESULT;
 typedef size_t SIZE_T;
 typedef char* LPSTR;
 typedef const char* LPCSTR;
 typedef void* LPVOID;
 typedef void* HGLOBAL;
-typedef void* LPUNKNOWN;
-typedef void* LPBINDSTATUSCALLBACK;
 
 typedef struct HWND__* HWND;
 typedef struct HINSTANCE__* HINSTANCE;
@@ -79,9 +75,7 @@ typedef struct _SYSTEMTIME {
 #define MB_OK 0x00000000
 
 // Memory
-#define GMEM_FIXED 0x0000
 #define GMEM_ZEROINIT 0x0040
-#define GPTR (GMEM_FIXED | GMEM_ZEROINIT)
 
 // ShowWindow
 #define SW_HIDE 0
@@ -90,22 +84,16 @@ typedef struct _SYSTEMTIME {
 
 // Window styles
 #define WS_POPUP 0x80000000u
-#define WS_CHILD 0x40000000u
 #define WS_VISIBLE 0x10000000u
 #define WS_DISABLED 0x08000000u
 #define WS_CAPTION 0x00C00000u
-#define WS_BORDER 0x00800000u
-#define WS_DLGFRAME 0x00400000u
 #define WS_SYSMENU 0x00080000u
-#define WS_GROUP 0x00020000u
 #define WS_MINIMIZEBOX 0x00020000u
 #define WS_TABSTOP 0x00010000u
 #define WS_EX_TOOLWINDOW 0x00000080u
 
 // Dialog styles
 #define DS_ABSALIGN 0x0001u
-#define DS_SETFONT 0x0040u
-#define DS_MODALFRAME 0x0080u
 #define DS_CENTER 0x0800u
 
 // Button styles
@@ -113,16 +101,6 @@ typedef struct _SYSTEMTIME {
 #define BS_DEFPUSHBUTTON 0x0001u
 #define BS_GROUPBOX 0x0007u
 #define BS_TYPEMASK 0x000Fu
-#define BS_CENTER 0x0300u
-
-// Edit and static styles
-#define ES_LEFT 0x0000u
-#define ES_AUTOHSCROLL 0x0080u
-#define SS_LEFT 0x0000u
-
-// HRESULT values
-#define S_OK ((HRESULT)0)
-#define E_FAIL ((HRESULT)0x80004005u)
 
 #ifdef __cplusplus
 extern "C" {
@@ -156,11 +134,9 @@ HGLOBAL WINAPI GlobalFree(HGLOBAL memory);
 HMODULE WINAPI GetModuleHandleA(LPCSTR module_name);
 void WINAPI GetSystemTime(LPSYSTEMTIME time);
 
-// Shell and URL download
+// Shell
 HINSTANCE WINAPI ShellExecuteA(HWND owner, LPCSTR verb, LPCSTR file, LPCSTR parameters,
                                LPCSTR directory, int show_command);
-HRESULT WINAPI URLDownloadToFileA(LPUNKNOWN caller, LPCSTR url, LPCSTR file, DWORD reserved,
-                                  LPBINDSTATUSCALLBACK callback);
 
 #ifdef __cplusplus
 }

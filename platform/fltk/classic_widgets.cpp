@@ -209,10 +209,18 @@ EditField::EditField(HWND control, int x, int y, int w, int h) : Fl_Input(x, y, 
     textfont(Fl_Font(dialog_font()));
     textsize(dialog_font_pixels);
     when(FL_WHEN_CHANGED);
-    callback([](Fl_Widget* w, void* c) {
-        platform::type_text(static_cast<HWND>(c), utf8_to_ansi(static_cast<Fl_Input*>(w)->value()));
-    }, control);
+    callback([](Fl_Widget* w, void*) { static_cast<EditField*>(w)->typed(); }, nullptr);
     show_text();
+}
+
+void EditField::typed() {
+    // The text goes to the dialog in code page 1252, where a character it
+    // lacks becomes '?'; one character stays one character, so the caret
+    // keeps its place among them when the field shows the text it got.
+    caret_chars_ = fl_utf_nb_char(reinterpret_cast<const unsigned char*>(value()), position());
+    typing_ = true;
+    platform::type_text(control_, utf8_to_ansi(value()));
+    typing_ = false;
 }
 
 int EditField::handle(int event) {
@@ -237,7 +245,14 @@ void EditField::show_text() {
     std::string text = ansi_to_utf8(control_->text);
     if (text == value()) return;
     value(text.c_str());
-    position(0, 0);
+    if (!typing_) {
+        position(0, 0);
+        return;
+    }
+    // Back to the caret's character, now that some became '?'.
+    size_t at = 0;
+    for (int k = 0; k < caret_chars_ && at < text.size(); ++k) at += size_t(fl_utf8len1(text[at]));
+    position(int(at), int(at));
 }
 
 StaticText::StaticText(HWND control, int x, int y, int w, int h) : Fl_Widget(x, y, w, h), control_(control) {}

@@ -54,11 +54,17 @@ class EditField : public Fl_Input {
 public:
     EditField(HWND control, int x, int y, int w, int h);
     int handle(int event) override;
-    // Shows the control's text unless the field already shows it.
+    // Shows the control's text unless the field already shows it; text set
+    // by the program puts the caret at the start, typed text leaves it where
+    // the user was typing.
     void show_text();
 
 private:
+    void typed();
+
     HWND control_;
+    bool typing_ = false;
+    int caret_chars_ = 0;  // characters before the caret while typing
 };
 
 // Static text (left-aligned, wrapped at words) and group boxes.

@@ -1,9 +1,11 @@
-// The dialog font of the desktop backend and the dialog units derived from
-// it: templates ask for the 8-point sans font, which is drawn with a
-// metric-compatible font, and sizes follow from that font's base units.
+// The dialog font of the desktop backend: templates ask for the 8-point sans
+// font, which is drawn with a metric-compatible font; sizes follow from that
+// font's base units through the core's dialog-unit arithmetic.
 #pragma once
 
 #include <string>
+
+#include "platform/core/dialog_units.h"
 
 namespace platform {
 namespace desktop {
@@ -24,10 +26,7 @@ constexpr int button_text_margin = 3;
 constexpr int group_caption_indent = 8;
 constexpr int group_caption_gap = 2;
 
-struct BaseUnits {
-    int x = 0;  // average width of A-Z a-z, pixels
-    int y = 0;  // font height, pixels
-};
+using platform::BaseUnits;
 
 // Registers the dialog font with FLTK; needs an open display.
 void load_dialog_font();
@@ -35,14 +34,12 @@ void load_dialog_font();
 int dialog_font();
 void use_dialog_font();
 
-// Base units of the dialog font, measured once: x = (width of the 52
-// letters / 26 + 1) / 2, y = ascent + descent, as the classic manager does.
+// Base units of the dialog font, measured once (y = ascent + descent).
 BaseUnits base_units();
 
-// Dialog units to pixels: x * base.x / 4 and y * base.y / 8, rounded half
-// away from zero.
-int du_to_px_x(int du);
-int du_to_px_y(int du);
+// Dialog units to pixels in the dialog font.
+inline int du_to_px_x(int du) { return platform::du_to_px_x(du, base_units()); }
+inline int du_to_px_y(int du) { return platform::du_to_px_y(du, base_units()); }
 
 // A caption without its mnemonic markers ("&&" shows "&", "&x" shows "x");
 // `underline` gets the byte offset of the marked character, or -1.

@@ -5,19 +5,17 @@
 #include <FL/Fl.H>
 #include <FL/x.H>
 
-#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
 #include "platform/core/ansi_text.h"
 #include "platform/core/backend.h"
 #include "platform/core/dialog_manager.h"
-#include "platform/posix/shell_launch.h"
-#include "platform/core/transcript.h"
 #include "platform/fltk/classic_widgets.h"
 #include "platform/fltk/dialog_font.h"
 #include "platform/fltk/message_box.h"
 #include "platform/fltk/x11_windows.h"
+#include "platform/posix/shell_launch.h"
 
 namespace platform {
 namespace desktop {
@@ -63,8 +61,6 @@ void place(HWND dialog, DialogWindow* window) {
 
 class FltkBackend : public Backend {
 public:
-    const char* name() const override { return "fltk"; }
-
     void created(HWND dialog) override {
         // X refuses windows without area; the progress window's zero
         // height becomes one row under its caption.
@@ -207,21 +203,10 @@ private:
     std::vector<std::unique_ptr<HWND__>> foreign_;  // found windows of other programs
 };
 
-// ORRERIX_TRACE=<file>: the transcript with the texts set into controls,
-// one line at a time, for tests and for users who report a fault.
-void open_trace() {
-    const char* path = std::getenv("ORRERIX_TRACE");
-    if (!path || !*path) return;
-    std::FILE* f = std::fopen(path, "w");
-    if (!f) return;
-    std::setvbuf(f, nullptr, _IOLBF, 0);
-    set_transcript(f, true);
-}
-
 }  // namespace
 }  // namespace desktop
 
-Backend* make_desktop_backend(std::string& reason) {
+Backend* make_fltk_backend(std::string& reason) {
     const char* name = std::getenv("DISPLAY");
     Display* display = XOpenDisplay(nullptr);
     if (!display) {
@@ -230,10 +215,10 @@ Backend* make_desktop_backend(std::string& reason) {
         reason += "; ORRERIX_PLATFORM=headless runs without windows";
         return nullptr;
     }
+    desktop::intern_known_atoms(display);
     fl_open_display(display);
     desktop::set_classic_look();
     desktop::load_dialog_font();
-    desktop::open_trace();
     static desktop::FltkBackend fltk;
     return &fltk;
 }

@@ -1,6 +1,9 @@
 // The headless backend: runs the same dialog manager as real windows, with
 // user input read as a script from standard input and the transcript on
 // standard output.
+#include <poll.h>
+
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -10,6 +13,7 @@
 #include "platform/core/backend.h"
 #include "platform/core/dialog_manager.h"
 #include "platform/core/download.h"
+#include "platform/core/shell_result.h"
 #include "platform/core/transcript.h"
 #include "platform/headless/script.h"
 
@@ -20,14 +24,47 @@ namespace {
 // the run gives up on it.
 constexpr int close_attempts_at_end = 3;
 
+// Reads a number of `min_digits` to `max_digits` decimal digits at `pos`
+// and advances past it; no sign, no blank, so nothing can overflow.
+bool read_digits(const std::string& text, size_t& pos, int min_digits, int max_digits, int& value) {
+    int count = 0;
+    value = 0;
+    while (pos < text.size() && count < max_digits && std::isdigit(static_cast<unsigned char>(text[pos]))) {
+        value = value * 10 + (text[pos++] - '0');
+        ++count;
+    }
+    return count >= min_digits;
+}
+
+bool read_separator(const std::string& text, size_t& pos, char separator) {
+    if (pos >= text.size() || text[pos] != separator) return false;
+    ++pos;
+    return true;
+}
+
+bool is_leap_year(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+
+// "YYYY-MM-DD HH:MM:SS" with an optional fraction of a second ".m", ".mm"
+// or ".mmm"; the date must exist and the year fit a SYSTEMTIME's range.
 bool parse_clock(const std::string& text, SYSTEMTIME& st) {
     int y, mo, d, h, mi, s, ms = 0;
-    char tail = 0;
-    int n = std::sscanf(text.c_str(), "%d-%d-%d %d:%d:%d.%d%c", &y, &mo, &d, &h, &mi, &s, &ms, &tail);
-    if (n != 6 && n != 7) return false;
-    if (mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || s > 59 || y < 1601 || y > 30827 ||
-        h < 0 || mi < 0 || s < 0 || ms < 0 || ms > 999)
-        return false;
+    size_t pos = 0;
+    bool ok = read_digits(text, pos, 4, 5, y) && read_separator(text, pos, '-') &&
+              read_digits(text, pos, 1, 2, mo) && read_separator(text, pos, '-') &&
+              read_digits(text, pos, 1, 2, d) && read_separator(text, pos, ' ') &&
+              read_digits(text, pos, 1, 2, h) && read_separator(text, pos, ':') &&
+              read_digits(text, pos, 1, 2, mi) && read_separator(text, pos, ':') &&
+              read_digits(text, pos, 1, 2, s);
+    if (ok && pos < text.size()) {
+        ok = read_separator(text, pos, '.');
+        size_t start = pos;
+        ok = ok && read_digits(text, pos, 1, 3, ms);
+        for (size_t digits = pos - start; ok && digits < 3; ++digits) ms *= 10;
+    }
+    if (!ok || pos != text.size()) return false;
+    static const int month_days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (y < 1601 || y > 30827 || mo < 1 || mo > 12 || h > 23 || mi > 59 || s > 59) return false;
+    if (d < 1 || d > month_days[mo - 1] + (mo == 2 && is_leap_year(y) ? 1 : 0)) return false;
     // Day of the week by Sakamoto's method (0 = Sunday).
     static const int offsets[] = {0, 3, 2, 5, 0, 3, 5, 1, 4, 6, 2, 4};
     int yy = mo < 3 ? y - 1 : y;
@@ -54,15 +91,25 @@ bool parse_key(const std::string& name, Key& key, char& letter) {
     return false;
 }
 
+// Whether the next script line can be read without waiting: the stream
+// holds input already, or standard input has some (or its end) ready.
+bool input_waiting() {
+    if (std::cin.rdbuf()->in_avail() > 0) return true;
+    pollfd p{0, POLLIN, 0};
+    return poll(&p, 1, 0) > 0;
+}
+
 class HeadlessBackend : public Backend {
 public:
     HeadlessBackend() {
         static char buffer[1 << 16];
         std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
         set_transcript(stdout, false);
+        // The script is read in blocks, not a character at a time through
+        // stdio, and reading it does not flush the transcript.
+        std::ios::sync_with_stdio(false);
+        std::cin.tie(nullptr);
     }
-
-    const char* name() const override { return "headless"; }
 
     void run_modal(HWND dialog) override {
         std::string line;
@@ -73,7 +120,10 @@ public:
                 close_at_end();
                 continue;
             }
-            std::fflush(stdout);
+            // The transcript goes out when the program would wait for the
+            // next line: a driver that waits for each answer gets it, a
+            // script given at once is answered in a few large writes.
+            if (!input_waiting()) std::fflush(stdout);
             if (!std::getline(std::cin, line)) {
                 at_end_ = true;
                 continue;
@@ -111,13 +161,22 @@ public:
     }
 
     // Headless runs start nothing and open nothing.
-    INT_PTR shell_execute(const std::string&, const std::string&) override { return 42; }
+    INT_PTR shell_execute(const std::string&, const std::string&) override { return shell_result::opened; }
 
     void system_time(SYSTEMTIME& time) override {
         if (clock_set_)
             time = clock_;
         else
             Backend::system_time(time);
+    }
+
+    // Also an error line, at the script line that asked for it ("start"
+    // before the first).
+    void report_error(const std::string& reason) override {
+        if (line_number_ == 0)
+            transcript_line("error start: " + reason);
+        else
+            error(reason);
     }
 
 private:
@@ -191,7 +250,7 @@ private:
         } else if (name == "key") {
             Key key;
             char letter = 0;
-            if (!parse_key(cmd.rest, key, letter)) return error("unknown key \"" + cmd.rest + "\"");
+            if (!parse_key(cmd.rest, key, letter)) return error("unknown key " + quoted(utf8_to_ansi(cmd.rest)));
             platform::key(dialog, key, letter);
         } else if (name == "command") {
             int id = 0;
@@ -213,7 +272,7 @@ private:
                                 " " + quoted(c->text));
             }
         } else {
-            error("unknown command \"" + name + "\"");
+            error("unknown command " + quoted(utf8_to_ansi(name)));
         }
     }
 
@@ -229,7 +288,7 @@ private:
 
 }  // namespace
 
-Backend* make_headless_backend() {
+Backend* make_headless_backend(std::string&) {
     static HeadlessBackend headless;
     return &headless;
 }

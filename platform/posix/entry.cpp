@@ -1,15 +1,56 @@
-// The process entry on POSIX: choose the backend, run the tool's WinMain and
-// end with its result as the exit code.
+// The process entry on POSIX: open the trace file, choose the backend, run
+// the tool's WinMain and end with its result as the exit code.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "platform/core/backend.h"
+#include "platform/core/program_about.h"
 #include "platform/core/transcript.h"
 #include "platform/core/win32_subset.h"
 
+namespace {
+
+// ORRERIX_TRACE=<file>: the transcript with the texts set into controls, one
+// line at a time, for tests and for users who report a fault. Opened before
+// the backend starts, so a backend that writes the transcript itself
+// (headless, on standard output) takes its place.
+void open_trace() {
+    const char* path = std::getenv("ORRERIX_TRACE");
+    if (!path || !*path) return;
+    std::FILE* f = std::fopen(path, "w");
+    if (!f) return;
+    std::setvbuf(f, nullptr, _IOLBF, 0);
+    platform::set_transcript(f, true);
+}
+
+// --version and --help are answered without a window; 1 when one was.
+bool answered_about(int argc, char** argv) {
+    if (argc < 2) return false;
+    const platform::ProgramAbout& about = platform::program_about;
+    const std::string option = argv[1];
+    if (option == "--version") {
+        std::printf("%s (Orrerix V2) %s\n", about.name, about.version);
+        return true;
+    }
+    if (option == "--help") {
+        std::printf(
+            "%s - %s (Orrerix V2 %s)\n"
+            "Opens its dialog in a window on the X display. With ORRERIX_PLATFORM=headless it\n"
+            "opens no window: it reads a script of user actions on standard input, one a line\n"
+            "(type <id> <text>, click <id>, key <name>, text <id>, dump, close), and writes a\n"
+            "transcript of what happened on standard output. Options: --version, --help.\n",
+            about.name, about.summary, about.version);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-    (void)argc;
+    if (answered_about(argc, argv)) return 0;
+    open_trace();
     std::string reason;
     platform::Backend* backend = platform::choose_backend(std::getenv("ORRERIX_PLATFORM"), reason);
     if (!backend) {

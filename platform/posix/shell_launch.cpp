@@ -13,16 +13,14 @@
 #include <unistd.h>
 #include <vector>
 
+#include "platform/core/shell_result.h"
+
+extern char** environ;
+
 namespace platform {
 namespace {
 
-// Results as the shell's "open" gives them: above 32 means success.
-constexpr long opened = 42;
-constexpr long out_of_resources = 0;
-constexpr long file_not_found = 2;
-constexpr long access_denied = 5;
-constexpr long bad_format = 11;
-constexpr long no_association = 31;
+using namespace shell_result;
 
 constexpr char program_suffix[] = ".exe";
 constexpr char opener[] = "xdg-open";
@@ -31,6 +29,9 @@ constexpr char opener[] = "xdg-open";
 constexpr const char* terminals[] = {"x-terminal-emulator", "xterm"};
 // Programs of the suite that talk on a console rather than in a window.
 constexpr const char* console_programs[] = {"Horizal2"};
+// Variables of this process alone, not handed on: a program started with
+// ORRERIX_TRACE would open the same trace file and erase this one's trace.
+constexpr const char* own_variables[] = {"ORRERIX_TRACE"};
 
 bool ends_with_ignoring_case(const std::string& text, const char* suffix) {
     size_t n = std::strlen(suffix);
@@ -47,6 +48,10 @@ bool is_regular_file(const std::string& path) {
     return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+bool is_executable_file(const std::string& path) {
+    return is_regular_file(path) && access(path.c_str(), X_OK) == 0;
+}
+
 std::string absolute(const std::string& path) {
     if (!path.empty() && path[0] == '/') return path;
     char* cwd = getcwd(nullptr, 0);
@@ -55,21 +60,39 @@ std::string absolute(const std::string& path) {
     return result;
 }
 
-// The full path of a program found on PATH, or "" when there is none.
-std::string find_on_path(const char* name) {
+// The folders to look for programs in: PATH, or the system's default path
+// when PATH is unset or empty.
+std::string search_path() {
     const char* path = std::getenv("PATH");
-    std::string dirs = path ? path : "";
+    if (path && *path) return path;
+    size_t size = confstr(_CS_PATH, nullptr, 0);
+    if (size == 0) return "";
+    std::string fallback(size, '\0');
+    confstr(_CS_PATH, &fallback[0], size);
+    fallback.resize(size - 1);
+    return fallback;
+}
+
+}  // namespace
+
+std::string find_program(const char* name) {
+    std::string dirs = search_path();
     size_t start = 0;
-    while (start <= dirs.size()) {
+    while (start < dirs.size()) {
         size_t end = dirs.find(':', start);
         if (end == std::string::npos) end = dirs.size();
         std::string dir = dirs.substr(start, end - start);
-        std::string candidate = (dir.empty() ? std::string(".") : dir) + "/" + name;
-        if (is_regular_file(candidate) && access(candidate.c_str(), X_OK) == 0) return candidate;
         start = end + 1;
+        // An empty or relative entry names the working folder, which is the
+        // user's (the downloaders save there): nothing there is run.
+        if (dir.empty() || dir[0] != '/') continue;
+        std::string candidate = dir + "/" + name;
+        if (is_executable_file(candidate)) return candidate;
     }
     return "";
 }
+
+namespace {
 
 bool on_desktop() {
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
@@ -87,6 +110,21 @@ bool is_console_program(const std::string& path) {
     for (const char* console : console_programs)
         if (name == console) return true;
     return false;
+}
+
+// This process's environment without its own variables.
+std::vector<char*> handed_on_environment() {
+    std::vector<char*> envp;
+    for (char** e = environ; *e; ++e) {
+        bool own = false;
+        for (const char* name : own_variables) {
+            size_t n = std::strlen(name);
+            own |= std::strncmp(*e, name, n) == 0 && (*e)[n] == '=';
+        }
+        if (!own) envp.push_back(*e);
+    }
+    envp.push_back(nullptr);
+    return envp;
 }
 
 long result_of_exec_error(int error) {
@@ -108,6 +146,7 @@ long spawn_detached(const std::vector<std::string>& args) {
     std::vector<char*> argv;
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
+    std::vector<char*> envp = handed_on_environment();
 
     // The grandchild reports a failed exec through this pipe; a successful
     // exec closes it empty.
@@ -133,7 +172,7 @@ long spawn_detached(const std::vector<std::string>& args) {
         // Nothing else of this process leaks into the program.
         if (report[1] > STDERR_FILENO + 1) close_range(STDERR_FILENO + 1, unsigned(report[1]) - 1, 0);
         close_range(unsigned(report[1]) + 1, ~0U, 0);
-        execv(argv[0], argv.data());
+        execve(argv[0], argv.data(), envp.data());
         int error = errno;
         ssize_t ignored = write(report[1], &error, sizeof error);
         (void)ignored;
@@ -161,8 +200,12 @@ long run_program(const std::string& path) {
     program = absolute(program);
 
     if (is_console_program(program) && on_desktop()) {
+        // A terminal's -e runs a command it cannot execute through a shell,
+        // which would read the path (the install folder's name included)
+        // as a command line; so only an executable file goes to one.
+        if (!is_executable_file(program)) return access_denied;
         for (const char* terminal : terminals) {
-            std::string found = find_on_path(terminal);
+            std::string found = find_program(terminal);
             if (!found.empty()) return spawn_detached({found, "-e", program});
         }
     }
@@ -171,7 +214,7 @@ long run_program(const std::string& path) {
 
 long open_with_desktop(const std::string& path) {
     if (!exists(path)) return file_not_found;
-    std::string found = find_on_path(opener);
+    std::string found = find_program(opener);
     if (found.empty()) return no_association;
     // An absolute path also keeps a name starting with '-' from reading as
     // an option.

@@ -7,7 +7,12 @@
 namespace platform {
 
 // Opens `file` (relative to the working directory, '\' read as '/');
-// returns a value above 32 on success, 2 when there is no such file.
+// returns one of platform/core/shell_result.h (above 32: opened).
 long shell_open(const std::string& file);
+
+// The full path of an executable program `name` as the shell looks for it
+// (the opener, the terminals): in the absolute folders of PATH, or of the
+// system's default path when PATH is unset or empty; "" when there is none.
+std::string find_program(const char* name);
 
 }  // namespace platform

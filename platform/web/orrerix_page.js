@@ -19,34 +19,25 @@ var Orrerix = (function () {
   const DS_ABSALIGN = 0x1, DS_CENTER = 0x800;
   const BS_TYPEMASK = 0xF, BS_DEFPUSHBUTTON = 0x1, BS_GROUPBOX = 0x7;
 
-  // --- dialog units ---------------------------------------------------------
+  // --- the dialog font ------------------------------------------------------
 
   // The dialog font, as the desktop's: Liberation Sans at 10 pixels, or the
   // metric-compatible faces where it is missing.
   const dialogFont = "10px 'Liberation Sans', Arial, Helvetica, sans-serif";
 
-  // Base units of the font the page really uses, as the classic dialog
-  // manager measures them: x = (width of A-Z a-z / 26 + 1) / 2, y = the
-  // font's height with ascent and descent each rounded up to whole pixels.
-  function measureBaseUnits() {
+  // The dialog font as the page really draws it: the width of A-Z a-z and
+  // the height with ascent and descent each rounded up to whole pixels, as
+  // the desktop's font library gives them. The program takes the base units
+  // and pixel sizes from these (and leaves the base units here for tests).
+  function measureFont() {
     const context = document.createElement('canvas').getContext('2d');
     context.font = dialogFont;
     const m = context.measureText('ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz');
-    const width = Math.round(m.width);
     return {
-      x: Math.trunc((Math.trunc(width / 26) + 1) / 2),
-      y: Math.ceil(m.fontBoundingBoxAscent) + Math.ceil(m.fontBoundingBoxDescent),
+      lettersWidth: Math.round(m.width),
+      height: Math.ceil(m.fontBoundingBoxAscent) + Math.ceil(m.fontBoundingBoxDescent),
     };
   }
-  const baseUnits = measureBaseUnits();
-
-  // a * b / c rounded half away from zero, in whole pixels.
-  function mulDiv(a, b, c) {
-    const p = a * b, half = Math.trunc(c / 2);
-    return Math.trunc((p >= 0 ? p + half : p - half) / c);
-  }
-  const pxX = (du) => mulDiv(du, baseUnits.x, 4);
-  const pxY = (du) => mulDiv(du, baseUnits.y, 8);
 
   // --- the event queue --------------------------------------------------------
 
@@ -138,8 +129,8 @@ var Orrerix = (function () {
     }
     const client = document.createElement('div');
     client.className = 'client';
-    client.style.width = pxX(w) + 'px';
-    client.style.height = pxY(h) + 'px';
+    client.style.width = w + 'px';
+    client.style.height = h + 'px';
     element.append(bar, client);
     element.setAttribute('aria-label', caption);
     desktop.append(element);
@@ -182,10 +173,10 @@ var Orrerix = (function () {
     }
     element.classList.add('control', kind);
     element.dataset.controlId = String(id);
-    element.style.left = pxX(x) + 'px';
-    element.style.top = pxY(y) + 'px';
-    element.style.width = pxX(w) + 'px';
-    element.style.height = pxY(h) + 'px';
+    element.style.left = x + 'px';
+    element.style.top = y + 'px';
+    element.style.width = w + 'px';
+    element.style.height = h + 'px';
     element.hidden = !visible;
     const record = { handle, dialog: dialogHandle, id, kind, element };
     controls.set(handle, record);
@@ -247,8 +238,8 @@ var Orrerix = (function () {
       left = Math.max(0, Math.round((window.innerWidth - e.offsetWidth) / 2)) + window.scrollX;
       top = Math.max(0, Math.round((window.innerHeight - e.offsetHeight) / 2)) + window.scrollY;
     } else {
-      left = pxX(dialog.x);
-      top = pxY(dialog.y);
+      left = dialog.x;
+      top = dialog.y;
       const owner = dialogs.get(dialog.owner);
       if (owner && !(dialog.style & DS_ABSALIGN)) {
         const a = owner.client.getBoundingClientRect(), d = desktop.getBoundingClientRect();
@@ -472,7 +463,6 @@ var Orrerix = (function () {
   // --- the shell and images ---------------------------------------------------
 
   const images = new Map();  // file name -> address of the image loaded for it
-  const loadDeadlineMs = 60000;  // an address that never answers gives up
 
   // The shell's "open": a program of the suite ("Calculators\X.exe") opens
   // its page in a new window, a loaded image shows in the viewer, any other
@@ -492,12 +482,12 @@ var Orrerix = (function () {
     return opened ? 42 : 5;
   }
 
-  // 1 when the image at `url` loaded, 0 when there is none, 2 after the
-  // deadline; a loaded image is kept under `file`.
-  function loadImage(url, file) {
+  // 1 when the image at `url` loaded, 0 when there is none, 2 when none
+  // came within `deadlineMs`; a loaded image is kept under `file`.
+  function loadImage(url, file, deadlineMs) {
     return new Promise((resolve) => {
       const img = new Image();
-      const timer = setTimeout(() => finish(2), loadDeadlineMs);
+      const timer = setTimeout(() => finish(2), deadlineMs);
       function finish(result) {
         clearTimeout(timer);
         img.onload = img.onerror = null;
@@ -595,7 +585,8 @@ var Orrerix = (function () {
   };
 
   return {
-    baseUnits, transcript, idle, nextEvent, allocText, createDialog, addControl, showDialog, destroyDialog,
+    measureFont, baseUnits: null, transcript, idle, nextEvent, allocText, createDialog, addControl,
+    showDialog, destroyDialog,
     setText, setEnabled, setFocus, openMessageBox, closeMessageBox, findWindow, foreignTitle, postClose,
     shellOpen, loadImage, fixedClock, routedHosts,
   };

@@ -14,7 +14,9 @@
 #include "platform/core/ansi_text.h"
 #include "platform/core/backend.h"
 #include "platform/core/dialog_manager.h"
+#include "platform/core/dialog_units.h"
 #include "platform/core/download.h"
+#include "platform/core/shell_result.h"
 #include "platform/core/transcript.h"
 
 namespace platform {
@@ -41,6 +43,13 @@ constexpr Key keys_in_page_order[] = {Key::enter, Key::escape, Key::tab, Key::sh
 constexpr int page_alt_f4 = -1;
 
 // clang-format off
+// The page's dialog font: the width of A-Z a-z and the height, in pixels.
+EM_JS(void, page_measure_font, (int* letters_width, int* height), {
+    const m = Orrerix.measureFont();
+    HEAP32[letters_width >> 2] = m.lettersWidth;
+    HEAP32[height >> 2] = m.height;
+});
+EM_JS(void, page_set_base_units, (int x, int y), { Orrerix.baseUnits = { x: x, y: y }; });
 EM_JS(void, page_create_dialog, (HWND dialog, int template_id, const char* caption, int x, int y, int w,
                                  int h, unsigned style, unsigned ex_style, HWND owner), {
     Orrerix.createDialog(dialog, template_id, UTF8ToString(caption), x, y, w, h, style >>> 0, ex_style >>> 0,
@@ -84,6 +93,10 @@ public:
     WebBackend() {
         // The transcript goes to the page (Module.print), where tests read it.
         set_transcript(stdout, false);
+        int letters_width = 0, height = 0;
+        page_measure_font(&letters_width, &height);
+        units_ = base_units_from(letters_width, height);
+        page_set_base_units(units_.x, units_.y);
         clock_set_ = page_fixed_clock(&clock_) != 0;
         // Test hook: images of these hosts come from the serving site itself,
         // never from any other address.
@@ -98,14 +111,13 @@ public:
         }
     }
 
-    const char* name() const override { return "web"; }
-
+    // Sizes and places go to the page in pixels of its dialog font.
     void created(HWND d) override {
-        page_create_dialog(d, d->id, utf8(d->text).c_str(), d->x, d->y, d->width, d->height, d->style,
-                           d->ex_style, d->owner);
+        page_create_dialog(d, d->id, utf8(d->text).c_str(), px_x(d->x), px_y(d->y), px_x(d->width),
+                           px_y(d->height), d->style, d->ex_style, d->owner);
         for (auto& c : d->controls)
-            page_add_control(d, c.get(), c->id, c->class_name.c_str(), c->style, c->x, c->y, c->width,
-                             c->height, utf8(c->text).c_str(), c->visible, c->enabled);
+            page_add_control(d, c.get(), c->id, c->class_name.c_str(), c->style, px_x(c->x), px_y(c->y),
+                             px_x(c->width), px_y(c->height), utf8(c->text).c_str(), c->visible, c->enabled);
     }
 
     void shown(HWND d) override { page_show(d, 1); }
@@ -181,6 +193,9 @@ public:
     }
 
 private:
+    int px_x(int du) const { return du_to_px_x(du, units_); }
+    int px_y(int du) const { return du_to_px_y(du, units_); }
+
     // Hands one event of the page to the dialog manager. The page names a
     // dialog by its handle; one that has gone since is ignored.
     void handle(PageEvent& e) {
@@ -208,6 +223,7 @@ private:
         if (kind == EventKind::type && is_edit(c)) type_text(c, text);
     }
 
+    BaseUnits units_;
     bool clock_set_ = false;
     SYSTEMTIME clock_{};
     std::vector<std::unique_ptr<HWND__>> foreign_;  // other pages' windows, found by title
@@ -216,9 +232,8 @@ private:
 }  // namespace
 }  // namespace web
 
-// In the browser the page is the desktop: the backend for an unset
-// ORRERIX_PLATFORM.
-Backend* make_desktop_backend(std::string&) {
+// The browser build's row of the backend table, and its windows.
+Backend* make_web_backend(std::string&) {
     static web::WebBackend backend;
     return &backend;
 }

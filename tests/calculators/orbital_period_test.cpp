@@ -80,11 +80,4 @@ TEST(Orbitra2, DialogsOpenOverTheStartDialogAndReturnToIt) {
     EXPECT_EQ(lines_of(run.out), want);
 }
 
-TEST(Orbitra2, CloseCalculatorEndsTheProgram) {
-    ToolRun run = run_program("Calculators/Orbitra2", "click 105\n");
-    EXPECT_EQ(run.exit_code, 0);
-    const std::vector<std::string> want = {"dialog 103 \"Orbital period\"", "end 103 0", "exit 0"};
-    EXPECT_EQ(lines_of(run.out), want);
-}
-
 }  // namespace

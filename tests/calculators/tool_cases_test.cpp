@@ -28,6 +28,10 @@ TEST(Spanzo2, MaximumIsTwiceAndMinimumPoint13TimesTheAperture) {
         {{"114"}, {"228", "15"}, 0},
         {{"-10"}, {"-20", "-1"}, 0},
         {{"12abc"}, {"24", "2"}, 0},
+        // Leading zeros of an exponent do not count: 2.5 reads as 2.5, not as
+        // 0 with the zero-input message.
+        {{"25e-0000001"}, {"5", "0"}, 0},
+        {{"2.5e0000003"}, {"5000", "325"}, 0},
     });
 }
 
@@ -83,6 +87,7 @@ TEST(Resolva2, DawesLimitAlwaysShowsThreeDecimals) {
         {{"60"}, {"1.930"}, 0},
         {{"120"}, {"0.965"}, 0},
         {{"254"}, {"0.456"}, 0},  // ten inches, its own factor 0.0393700787
+        {{"0.001"}, {"115824.000"}, 0},  // Cratex2's 0.039370078 would show 115824.002
     });
 }
 
@@ -93,6 +98,7 @@ TEST(Cratex2, SmallestLunarFeatureInKilometres) {
         {{"150"}, {"3.0"}, 0},
         {{"300"}, {"1.5"}, 0},
         {{"76"}, {"5.9"}, 0},
+        {{"0.0313"}, {"14292.0"}, 0},  // Resolva2's 0.0393700787 would show 14291.9
     });
 }
 
@@ -146,6 +152,10 @@ TEST(Kalendo2, FirstOfMarchFollowsTheGregorianLeapRule) {
         {{"1", "3", "2000.5"}, {"61", "2451786.5", "51786.0"}, 0},
         {{"1", "3", "1900.5"}, {"60", "2415261.5", "15261.0"}, 0},
         {{"1", "3", "-100"}, {"60", "1684594.5", "-715406.0"}, 0},
+        // An infinite year has no leap rule: its day of the year is nan, as
+        // its Julian Day Number is, in January and February as well.
+        {{"30", "5", "1e400"}, {"nan", "nan", "nan"}, 0},
+        {{"1", "2", "-1e400"}, {"nan", "nan", "nan"}, 0},
     });
 }
 

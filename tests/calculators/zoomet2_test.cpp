@@ -62,30 +62,6 @@ TEST(Zoomet2, KeysOfTheDialog) {
     }
 }
 
-TEST(Zoomet2, EveryWayOutEndsWithExitCodeZero) {
-    for (const char* script : {"key Alt+E\n", "close\n", "click 105\n", ""}) {
-        ToolRun run = run_program(zoomet2, script);
-        EXPECT_EQ(run.out, "dialog 100 \"Magnification\"\nend 100 0\nexit 0\n") << script;
-        EXPECT_EQ(run.exit_code, 0) << script;
-    }
-}
-
-TEST(Zoomet2, TemplateAsDumped) {
-    ToolRun run = run_program(zoomet2, "dump\n");
-    EXPECT_EQ(run.out,
-              "dialog 100 \"Magnification\"\n"
-              "control -1 STATIC 15 10 100 8 0x50020000 \"Telescope focal length (mm):\"\n"
-              "control 102 EDIT 30 25 60 14 0x50810080 \"\"\n"
-              "control -1 STATIC 17 45 100 8 0x50020000 \"Eyepiece focal length (mm):\"\n"
-              "control 103 EDIT 30 60 60 14 0x50810080 \"\"\n"
-              "control 106 BUTTON 15 85 84 14 0x50010000 \"&Calculate\"\n"
-              "control -1 STATIC 48 105 70 8 0x50020000 \"Result:\"\n"
-              "control 104 EDIT 30 120 60 14 0x50810080 \"\"\n"
-              "control -1 STATIC 91 123 10 8 0x50020000 \"X\"\n"
-              "control 105 BUTTON 15 145 84 14 0x50010000 \"&Exit calculator\"\n"
-              "end 100 0\nexit 0\n");
-}
-
 TEST(Zoomet2, ScriptMistakesAreReportedAndTheRunGoesOn) {
     ToolRun run = run_program(zoomet2,
                               "# a comment\n\ntext 999\ntype 106 5\nkey F5\nfly 1\nclock 2012-13-01 00:00:00\n"

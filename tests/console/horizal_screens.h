@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-const char kClearScreen[] = "\033[H\033[2J";
+const char clear_screen[] = "\033[H\033[2J";
 
-const std::vector<std::string> kBannerLines = {
+const std::vector<std::string> banner_lines = {
     "",
     "                                       .              ",
     "                                .      .      .       ",
@@ -17,7 +17,7 @@ const std::vector<std::string> kBannerLines = {
     "",
 };
 
-const std::vector<std::string> kNumberPrompts = {
+const std::vector<std::string> number_prompts = {
     "Enter Year:",
     "Enter Month number:",
     "Enter the day number:",
@@ -26,12 +26,12 @@ const std::vector<std::string> kNumberPrompts = {
     "Enter time offset from UT (include +/-):",
 };
 
-const char kKeyPrompt[] = "Daylight saving time? <y/n>";
-const char kLastLine[] = "start again, or any other key to exit.";
+const char key_prompt[] = "Daylight saving time? <y/n>";
+const char last_line[] = "start again, or any other key to exit.";
 
 // 2010-06-21 at longitude 0, latitude 51.5, offset 0.
-const std::vector<std::string> kWorkedAnswers = {"2010", "6", "21", "0", "51.5", "0"};
-const std::vector<std::string> kWorkedReport = {
+const std::vector<std::string> worked_answers = {"2010", "6", "21", "0", "51.5", "0"};
+const std::vector<std::string> worked_report = {
     "The Sun will rise at approx. 03:42 UT - this is 03:42 in local time.",
     "The Sun will set at approx. 20:20 UT - this is 20:20 in local time.",
     "The Sun's RA at sunrise will be approx. 5h58m3s",
@@ -41,13 +41,13 @@ const std::vector<std::string> kWorkedReport = {
     "Solar noon occurs at approx. 12:01 UT - this is 12:01 in local time.",
 };
 // The same with daylight saving time.
-const std::vector<std::string> kWorkedReportWithDst = {
+const std::vector<std::string> worked_report_with_dst = {
     "The Sun will rise at approx. 03:42 UT - this is 04:42 in local time.",
     "The Sun will set at approx. 20:20 UT - this is 21:20 in local time.",
-    kWorkedReport[2],
-    kWorkedReport[3],
-    kWorkedReport[4],
-    kWorkedReport[5],
+    worked_report[2],
+    worked_report[3],
+    worked_report[4],
+    worked_report[5],
     "Solar noon occurs at approx. 12:01 UT - this is 13:01 in local time.",
 };
 
@@ -56,15 +56,15 @@ const std::vector<std::string> kWorkedReportWithDst = {
 inline std::string pass_text(const std::vector<std::string>& report,
                              const std::vector<std::string>& echoes = {}) {
     std::string text;
-    for (const std::string& line : kBannerLines) text += line + "\n";
-    for (size_t i = 0; i < kNumberPrompts.size(); ++i) {
-        text += kNumberPrompts[i] + "\n";
+    for (const std::string& line : banner_lines) text += line + "\n";
+    for (size_t i = 0; i < number_prompts.size(); ++i) {
+        text += number_prompts[i] + "\n";
         if (i < echoes.size()) text += echoes[i] + "\n";
     }
-    text += std::string(kKeyPrompt) + "\n\n\n\n";
+    text += std::string(key_prompt) + "\n\n\n\n";
     for (const std::string& line : report) text += line + "\n";
     text += "\nDST was added if you selected the option. Press enter to\n";
-    return text + kLastLine + "\n";
+    return text + last_line + "\n";
 }
 
 // The answers as lines of input.

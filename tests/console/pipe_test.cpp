@@ -10,22 +10,22 @@
 
 namespace {
 
-const std::string kProgram = tool_path("Calculators/Horizal2");
+const std::string program = tool_path("Calculators/Horizal2");
 
-ToolRun run_with(const std::string& input) { return run_program(kProgram, input); }
+ToolRun run_with(const std::string& input) { return run_program(program, input); }
 
 // The worked example's numbers followed by `rest`.
-std::string worked_then(const std::string& rest) { return answer_lines(kWorkedAnswers) + rest; }
+std::string worked_then(const std::string& rest) { return answer_lines(worked_answers) + rest; }
 
 TEST(HorizalPipe, WorkedExampleTranscript) {
     ToolRun run = run_with(worked_then("n\nq\n"));
-    EXPECT_EQ(run.out, pass_text(kWorkedReport));
+    EXPECT_EQ(run.out, pass_text(worked_report));
     EXPECT_EQ(run.exit_code, 0);
 }
 
 TEST(HorizalPipe, EnterAtTheEndStartsAnotherPass) {
     ToolRun run = run_with(worked_then("n\n\n") + worked_then("y\n") + "x\n");
-    EXPECT_EQ(run.out, pass_text(kWorkedReport) + pass_text(kWorkedReportWithDst));
+    EXPECT_EQ(run.out, pass_text(worked_report) + pass_text(worked_report_with_dst));
     EXPECT_EQ(run.exit_code, 0);
 }
 
@@ -34,15 +34,15 @@ TEST(HorizalPipe, OnlyLowerCaseYSelectsDaylightSaving) {
     const Case cases[] = {{"y", true}, {"yes", true}, {"Y", false}, {"n", false}, {"", false}, {" y", false}};
     for (const Case& c : cases) {
         ToolRun run = run_with(worked_then(std::string(c.line) + "\nq\n"));
-        EXPECT_EQ(run.out, pass_text(c.dst ? kWorkedReportWithDst : kWorkedReport)) << '"' << c.line << '"';
+        EXPECT_EQ(run.out, pass_text(c.dst ? worked_report_with_dst : worked_report)) << '"' << c.line << '"';
     }
 }
 
 TEST(HorizalPipe, EndOfInputAtAnyReadEndsWithStatusZero) {
-    std::vector<std::string> last_shown = kNumberPrompts;
-    last_shown.push_back(kKeyPrompt);
-    last_shown.push_back(kLastLine);
-    std::vector<std::string> answers = kWorkedAnswers;
+    std::vector<std::string> last_shown = number_prompts;
+    last_shown.push_back(key_prompt);
+    last_shown.push_back(last_line);
+    std::vector<std::string> answers = worked_answers;
     answers.push_back("n");
     for (size_t given = 0; given < last_shown.size(); ++given) {
         std::vector<std::string> typed(answers.begin(), answers.begin() + given);
@@ -56,7 +56,7 @@ TEST(HorizalPipe, EndOfInputAtAnyReadEndsWithStatusZero) {
 
 TEST(HorizalPipe, AnAnswerThatIsNoNumberIsAskedAgain) {
     ToolRun run = run_with("abc\n2010\n6\n-x 7\n21\n0\n51.5\n0\nn\nq\n");
-    std::string want = pass_text(kWorkedReport);
+    std::string want = pass_text(worked_report);
     want.insert(want.find("Enter Month number:"), "Enter Year:\n");
     want.insert(want.find("Enter the day number:"), "Enter the day number:\n");
     EXPECT_EQ(run.out, want);
@@ -65,12 +65,12 @@ TEST(HorizalPipe, AnAnswerThatIsNoNumberIsAskedAgain) {
 
 TEST(HorizalPipe, AnswersMayShareALine) {
     ToolRun run = run_with("2010 6 21\t0 51.5 0 y\nq\n");
-    EXPECT_EQ(run.out, pass_text(kWorkedReportWithDst));
+    EXPECT_EQ(run.out, pass_text(worked_report_with_dst));
 }
 
 TEST(HorizalPipe, WindowsLineEndsReadAsTheirLines) {
     ToolRun run = run_with("2010\r\n6\r\n21\r\n0\r\n51.5\r\n0\r\nn\r\nq\r\n");
-    EXPECT_EQ(run.out, pass_text(kWorkedReport));
+    EXPECT_EQ(run.out, pass_text(worked_report));
 }
 
 }  // namespace

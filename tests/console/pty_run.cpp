@@ -10,16 +10,16 @@
 
 namespace {
 
-constexpr auto kTimeout = std::chrono::seconds(5);
-constexpr int kPollMs = 10;
+constexpr auto timeout = std::chrono::seconds(5);
+constexpr int poll_ms = 10;
 
-// Reads what the program has written, waiting up to kPollMs, and notes when
+// Reads what the program has written, waiting up to poll_ms, and notes when
 // it has ended.
 void read_some(PtyRun& run) {
     pollfd ready{run.master, POLLIN, 0};
     char buffer[4096];
     ssize_t n = 0;
-    if (poll(&ready, 1, kPollMs) > 0) n = read(run.master, buffer, sizeof buffer);
+    if (poll(&ready, 1, poll_ms) > 0) n = read(run.master, buffer, sizeof buffer);
     for (ssize_t i = 0; i < n; ++i)
         if (buffer[i] != '\r') run.shown += buffer[i];
     int status = 0;
@@ -27,7 +27,7 @@ void read_some(PtyRun& run) {
         run.ended = true;
         run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
-    if (n <= 0 && run.ended) usleep(kPollMs * 1000);
+    if (n <= 0 && run.ended) usleep(poll_ms * 1000);
 }
 
 bool timed_out(std::chrono::steady_clock::time_point end) {
@@ -47,7 +47,7 @@ PtyRun pty_start(const std::string& program) {
 }
 
 bool pty_expect(PtyRun& run, const std::string& text) {
-    auto end = std::chrono::steady_clock::now() + kTimeout;
+    auto end = std::chrono::steady_clock::now() + timeout;
     for (;;) {
         size_t at = run.shown.find(text, run.seen);
         if (at != std::string::npos) {
@@ -60,7 +60,7 @@ bool pty_expect(PtyRun& run, const std::string& text) {
 }
 
 bool pty_wait_for_key_read(PtyRun& run) {
-    auto end = std::chrono::steady_clock::now() + kTimeout;
+    auto end = std::chrono::steady_clock::now() + timeout;
     termios mode;
     while (tcgetattr(run.master, &mode) == 0 && (mode.c_lflag & ICANON)) {
         if (run.ended || timed_out(end)) return false;
@@ -75,7 +75,7 @@ void pty_type(PtyRun& run, const std::string& keys) {
 }
 
 int pty_finish(PtyRun& run) {
-    auto end = std::chrono::steady_clock::now() + kTimeout;
+    auto end = std::chrono::steady_clock::now() + timeout;
     while (!run.ended && !timed_out(end)) read_some(run);
     if (!run.ended) {
         kill(run.pid, SIGKILL);

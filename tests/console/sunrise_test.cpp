@@ -10,6 +10,8 @@
 
 namespace {
 
+using namespace horizal;
+
 struct ReportCase {
     SunriseInput in;
     std::vector<std::string> lines;
@@ -17,7 +19,7 @@ struct ReportCase {
 
 // Report lines from an independent computation of the same steps (Python,
 // libm doubles, single precision by packing into 32-bit floats).
-const ReportCase kReports[] = {
+const ReportCase reports[] = {
     // worked example: Greenwich meridian, 51.5 N, midsummer
     {{2010, 6, 21, 0, 51.5, 0, 0},
      {"The Sun will rise at approx. 03:42 UT - this is 03:42 in local time.",
@@ -165,7 +167,7 @@ const ReportCase kReports[] = {
 };
 
 TEST(HorizalSunrise, ReportsMatchTheIndependentComputation) {
-    for (const ReportCase& c : kReports) {
+    for (const ReportCase& c : reports) {
         SCOPED_TRACE(c.lines[0]);
         EXPECT_EQ(report_lines(compute_sunrise(c.in)), c.lines);
     }

@@ -11,12 +11,12 @@
 
 namespace {
 
-const std::string kProgram = tool_path("Calculators/Horizal2");
+const std::string program = tool_path("Calculators/Horizal2");
 
 // Types each answer on the line below its prompt, as a user does.
 void answer_prompts(PtyRun& run, const std::vector<std::string>& answers) {
     for (size_t i = 0; i < answers.size(); ++i) {
-        ASSERT_TRUE(pty_expect(run, kNumberPrompts[i])) << run.shown;
+        ASSERT_TRUE(pty_expect(run, number_prompts[i])) << run.shown;
         pty_type(run, answers[i] + "\n");
     }
 }
@@ -30,8 +30,8 @@ void press(PtyRun& run, const std::string& keys) {
 // Starts the program and answers the worked example, pressing `key` at the
 // daylight-saving question.
 PtyRun start_worked_example(const std::string& key) {
-    PtyRun run = pty_start(kProgram);
-    answer_prompts(run, kWorkedAnswers);
+    PtyRun run = pty_start(program);
+    answer_prompts(run, worked_answers);
     press(run, key);
     return run;
 }
@@ -41,48 +41,48 @@ PtyRun start_worked_example(const std::string& key) {
 TEST(HorizalTerminal, SingleKeysAnswerTheQuestions) {
     struct Case { const char* dst_key; const char* end_key; const std::vector<std::string>& report; };
     const Case cases[] = {
-        {"n", "q", kWorkedReport},
-        {"Y", "\x1b", kWorkedReport},
-        {"y", " ", kWorkedReportWithDst},
-        {"\x1b[A", "", kWorkedReport},
+        {"n", "q", worked_report},
+        {"Y", "\x1b", worked_report},
+        {"y", " ", worked_report_with_dst},
+        {"\x1b[A", "", worked_report},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.dst_key);
         PtyRun run = start_worked_example(c.dst_key);
         if (*c.end_key) {
-            EXPECT_TRUE(pty_expect(run, kLastLine)) << run.shown;
+            EXPECT_TRUE(pty_expect(run, last_line)) << run.shown;
             press(run, c.end_key);
         }
         EXPECT_EQ(pty_finish(run), 0);
-        EXPECT_EQ(run.shown, kClearScreen + pass_text(c.report, kWorkedAnswers));
+        EXPECT_EQ(run.shown, clear_screen + pass_text(c.report, worked_answers));
     }
 }
 
 TEST(HorizalTerminal, EnterTypedAfterTheKeyStartsAgain) {
     PtyRun run = start_worked_example("y\r");
-    ASSERT_TRUE(pty_expect(run, kClearScreen + ("\n" + kBannerLines[1]))) << run.shown;
-    ASSERT_TRUE(pty_expect(run, kNumberPrompts[0])) << run.shown;
+    ASSERT_TRUE(pty_expect(run, clear_screen + ("\n" + banner_lines[1]))) << run.shown;
+    ASSERT_TRUE(pty_expect(run, number_prompts[0])) << run.shown;
     pty_type(run, "\x04");  // end of input at the year prompt
     EXPECT_EQ(pty_finish(run), 0);
-    EXPECT_EQ(run.shown.substr(0, run.shown.find(kClearScreen, 1)),
-              kClearScreen + pass_text(kWorkedReportWithDst, kWorkedAnswers));
+    EXPECT_EQ(run.shown.substr(0, run.shown.find(clear_screen, 1)),
+              clear_screen + pass_text(worked_report_with_dst, worked_answers));
 }
 
 TEST(HorizalTerminal, NonNumberIsAskedAgainAndTypedAheadNumbersAnswerLaterPrompts) {
-    PtyRun run = pty_start(kProgram);
-    ASSERT_TRUE(pty_expect(run, kNumberPrompts[0]));
+    PtyRun run = pty_start(program);
+    ASSERT_TRUE(pty_expect(run, number_prompts[0]));
     pty_type(run, "abc\n");
-    ASSERT_TRUE(pty_expect(run, "abc\n" + std::string(kNumberPrompts[0]) + "\n")) << run.shown;
+    ASSERT_TRUE(pty_expect(run, "abc\n" + std::string(number_prompts[0]) + "\n")) << run.shown;
     pty_type(run, "2010 6 21\n");
-    ASSERT_TRUE(pty_expect(run, std::string(kNumberPrompts[1]) + "\n" + kNumberPrompts[2] + "\n"
-                                    + kNumberPrompts[3] + "\n"))
+    ASSERT_TRUE(pty_expect(run, std::string(number_prompts[1]) + "\n" + number_prompts[2] + "\n"
+                                    + number_prompts[3] + "\n"))
         << run.shown;
     pty_type(run, "0\n51.5\n0 junk\n");
     press(run, "n");
-    ASSERT_TRUE(pty_expect(run, kWorkedReport[6])) << run.shown;
+    ASSERT_TRUE(pty_expect(run, worked_report[6])) << run.shown;
     press(run, "\r");
     // The rest of the offset's line is no year: the year is asked again.
-    ASSERT_TRUE(pty_expect(run, std::string(kNumberPrompts[0]) + "\n" + kNumberPrompts[0] + "\n"))
+    ASSERT_TRUE(pty_expect(run, std::string(number_prompts[0]) + "\n" + number_prompts[0] + "\n"))
         << run.shown;
     pty_type(run, "\x04");
     EXPECT_EQ(pty_finish(run), 0);

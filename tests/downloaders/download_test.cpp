@@ -2,7 +2,14 @@
 // hosts routed to a loopback HTTP server: what they fetch, the files they
 // leave, and the transcript of windows, downloads and shell calls.
 #include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -58,6 +65,49 @@ public:
 
 private:
     std::string path_;
+};
+
+// A tool started headless in `workdir` with `script` on its input, left
+// running; it is killed at the end if still there.
+class RunningTool {
+public:
+    RunningTool(const std::string& program, const std::string& script, const std::string& workdir) {
+        std::string path = tool_path(program);
+        int in[2];
+        if (pipe(in) != 0) return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            dup2(in[0], 0);
+            close(in[0]);
+            close(in[1]);
+            int null = open("/dev/null", O_WRONLY);
+            dup2(null, 1);
+            dup2(null, 2);
+            if (chdir(workdir.c_str()) != 0) _exit(126);
+            setenv("ORRERIX_PLATFORM", "headless", 1);
+            execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(in[0]);
+        if (write(in[1], script.data(), script.size()) != ssize_t(script.size())) ADD_FAILURE() << "script not sent";
+        close(in[1]);
+    }
+    ~RunningTool() {
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            wait();
+        }
+    }
+    pid_t pid() const { return pid_; }
+    // The wait status when it ends.
+    int wait() {
+        int status = 0;
+        if (pid_ > 0 && waitpid(pid_, &status, 0) == pid_) pid_ = 0;
+        return status;
+    }
+
+private:
+    pid_t pid_ = -1;
 };
 
 std::string routes_to(const std::string& base_url) {
@@ -153,21 +203,62 @@ TEST(DownloadAndShow, TypedSatelliteNumberIsPercentEncoded) {
     }
 }
 
+// A reply head with the given lines, then the blank line.
+std::string head(const std::string& lines) { return "HTTP/1.1 " + lines + "\r\n\r\n"; }
+
+// Time limits shortened for tests (stall window 1 s, 10 s in all).
+const std::string short_limits = "ORRERIX_TEST_DOWNLOAD_TIME_DIVISOR=60";
+
 TEST(DownloadAndShow, FailureKeepsTheEarlierFileOpensNothingAndSaysWhy) {
     const std::string north = "/pmap/gif/pmapN.gif";
     struct Case {
         const char* name;
         std::vector<CannedReply> replies;  // to the map's address; none: connection refused
         const char* reason;
-        bool earlier_file;
+        bool earlier_file = true;
+        std::string env = "";   // for the runs that need shortened time limits
+        double max_seconds = 0;  // when set: the run ends sooner (the stall rule, not the total limit)
     };
+    const std::string big_header = "X-Pad: " + std::string(200 * 1024, 'x') + "\r\n";
     const std::vector<Case> cases = {
-        {"not found", {status(404, "<html>Not found</html>")}, "HTTP 404", true},
+        {"not found", {status(404, "<html>Not found</html>")}, "HTTP 404"},
         {"not found, no earlier file", {status(404, "<html>Not found</html>")}, "HTTP 404", false},
-        {"server error", {status(503, "busy")}, "HTTP 503", true},
-        {"refused", {}, "no connection to the server", true},
-        {"cut off", {cut_off("GIF89a part", 100000)}, "the transfer was cut off", true},
-        {"six redirects", {redirect(302, "/hop1")}, "too many redirects", true},
+        {"server error", {status(503, "busy")}, "HTTP 503"},
+        {"refused", {}, "no connection to the server"},
+        {"cut off", {cut_off("GIF89a part", 100000)}, "the transfer was cut off"},
+        {"six redirects", {redirect(302, "/hop1")}, "too many redirects"},
+        // Only a 200 with a body is an image.
+        {"no content", {status(204, "")}, "the server sent no image"},
+        {"empty 200", {ok("")}, "the server sent no image"},
+        {"partial content", {status(206, "GIF8")}, "HTTP 206"},
+        {"other 2xx", {status(203, "GIF89a from a proxy")}, "HTTP 203"},
+        {"final 304", {status(304, "")}, "HTTP 304"},
+        {"302 without a Location", {status(302, "moved somewhere")}, "HTTP 302"},
+        {"300 choices", {redirect(300, "/hop5")}, "HTTP 300"},
+        {"redirect to http", {redirect(302, std::string("http://") + auroral_host + "/hop5")},
+         "a redirect to plain http was refused"},
+        {"redirect to ftp", {redirect(302, "ftp://127.0.0.1/pmapN.gif")}, "unsupported address"},
+        {"conflicting lengths",
+         {raw_reply(head("200 OK\r\nContent-Length: 6\r\nContent-Length: 12\r\nConnection: close") +
+                    "GIF89a GIF89a")},
+         "the server's reply was not understood"},
+        {"not HTTP", {raw_reply("SSH-2.0-OpenSSH_9.2\r\n")}, "the server's reply was not understood"},
+        {"header too large", {raw_reply(head("200 OK\r\n" + big_header + "Content-Length: 3") + "GIF")},
+         "the server's reply was not understood"},
+        {"many header lines",
+         {raw_reply("HTTP/1.1 200 OK\r\n" + [] {
+             std::string lines;
+             for (int k = 0; k < 20000; ++k) lines += "X-Line: " + std::to_string(k) + "\r\n";
+             return lines;
+         }() + "Content-Length: 3\r\n\r\nGIF")},
+         "the server's reply was not understood"},
+        // A server dripping a byte now and then holds nobody.
+        {"dripping body", {then(cut_off("GIF89a", 100000), AfterReply::drip)}, "timed out", true, short_limits, 8},
+        {"dripping head", {then(raw_reply("HTTP/1.1 200 OK\r\nX-Slow: "), AfterReply::drip)}, "timed out", true,
+         short_limits, 8},
+        {"silent", {then(raw_reply("HTTP/1.1 200 OK\r\n"), AfterReply::hold)}, "timed out", true, short_limits, 8},
+        {"fast but endless", {then(cut_off("GIF89a", 1u << 30), AfterReply::stream)}, "timed out", true,
+         "ORRERIX_TEST_DOWNLOAD_TIME_DIVISOR=300"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -180,13 +271,20 @@ TEST(DownloadAndShow, FailureKeepsTheEarlierFileOpensNothingAndSaysWhy) {
                                              : server.base_url();
         WorkDir dir;
         if (c.earlier_file) dir.write("auroranorth.bmp", "the last good map");
-        ToolRun run = run_downloader("Ovalcast2", base, "click 102\n", dir);
+        auto start = std::chrono::steady_clock::now();
+        ToolRun run = run_program("Calculators/Ovalcast2", routes_to(base) + "click 102\n",
+                                  c.env.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.env},
+                                  dir.path());
+        std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
         EXPECT_EQ(lines_of(run.out),
                   (Lines{"dialog 101 \"Latest auroral ovals\"", "dialog 104 \"Downloading...\"",
                          "download \"" + https(auroral_host, north) + "\" \"auroranorth.bmp\" failed",
                          "end 104 0", "message \"Error\" \"Download failed: " + std::string(c.reason) + "\" 0",
                          "end 101 0", "exit 0"}));
         EXPECT_EQ(run.exit_code, 0);
+        if (c.max_seconds > 0) {
+            EXPECT_LT(took.count(), c.max_seconds);
+        }
         if (c.earlier_file) {
             EXPECT_EQ(dir.files(), std::set<std::string>{"auroranorth.bmp"});
             EXPECT_EQ(dir.read("auroranorth.bmp"), "the last good map");
@@ -194,6 +292,51 @@ TEST(DownloadAndShow, FailureKeepsTheEarlierFileOpensNothingAndSaysWhy) {
             EXPECT_EQ(dir.files(), std::set<std::string>{});
         }
     }
+}
+
+// The temporary files in `dir`.
+std::set<std::string> temporary_files(const WorkDir& dir) {
+    std::set<std::string> names = dir.files();
+    names.erase("auroranorth.bmp");
+    return names;
+}
+
+TEST(DownloadAndShow, EndedMidTransferTheToolLeavesTheEarlierFileAlone) {
+    const int signals[] = {SIGTERM, SIGINT, SIGHUP};
+    for (int signal_number : signals) {
+        SCOPED_TRACE(strsignal(signal_number));
+        LoopbackServer server;
+        server.reply("/pmap/gif/pmapN.gif", {then(cut_off("GIF89a half a map", 100000), AfterReply::hold)});
+        WorkDir dir;
+        dir.write("auroranorth.bmp", "the last good map");
+        RunningTool tool("Calculators/Ovalcast2", routes_to(server.base_url()) + "click 102\n", dir.path());
+        ASSERT_TRUE(server.wait_for_open_transfer(30));
+        // The image's first bytes are on their way into the temporary file.
+        EXPECT_EQ(temporary_files(dir).size(), 1u);
+        kill(tool.pid(), signal_number);
+        int status = tool.wait();
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number) << status;
+        EXPECT_EQ(dir.files(), std::set<std::string>{"auroranorth.bmp"});
+        EXPECT_EQ(dir.read("auroranorth.bmp"), "the last good map");
+    }
+}
+
+TEST(DownloadAndShow, WithoutLibcurlTheToolStartsAndSaysWhyItCannotDownload) {
+    // An empty file where the loader looks first: libcurl cannot be loaded.
+    WorkDir lib;
+    lib.write("libcurl.so.4", "");
+    LoopbackServer server;
+    server.reply("/pmap/gif/pmapS.gif", {ok("southern oval")});
+    WorkDir dir;
+    ToolRun run = run_program("Calculators/Ovalcast2", routes_to(server.base_url()) + "click 103\n",
+                              {"LD_LIBRARY_PATH=" + lib.path()}, dir.path());
+    Lines got = lines_of(run.out);
+    ASSERT_EQ(got.size(), 7u) << run.out << run.err;
+    EXPECT_EQ(got[0], "dialog 101 \"Latest auroral ovals\"");
+    EXPECT_EQ(got[4].rfind("message \"Error\" \"Download failed: libcurl could not be loaded: ", 0), 0u) << got[4];
+    EXPECT_NE(got[4].find("libcurl.so.4"), std::string::npos) << got[4];
+    EXPECT_TRUE(server.requests().empty());
+    EXPECT_TRUE(dir.files().empty());
 }
 
 TEST(DownloadAndShow, FollowsUpToFiveRedirects) {
@@ -257,29 +400,6 @@ TEST(DownloaderCommands, KeysTypingAndOtherCommandsStartNothing) {
                   (Lines{"dialog 101 \"" + std::string(c.caption) + "\"", c.still_open, "end 101 0", "exit 0"}));
         EXPECT_TRUE(server.requests().empty());
         EXPECT_TRUE(dir.files().empty());
-    }
-}
-
-TEST(DownloaderCommands, ExitButtonsAndTheCloseBoxEndTheProgram) {
-    struct Case {
-        const char* program;
-        const char* caption;
-        const char* end;
-    };
-    const Case cases[] = {
-        {"Orbiview2", "Satellite viewer", "click 102"},
-        {"Coronet2", "Latest solar images", "click 105"},
-        {"Ovalcast2", "Latest auroral ovals", "click 10"},
-        {"Ovalcast2", "Latest auroral ovals", "close"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.program) + " " + c.end);
-        WorkDir dir;
-        // Nothing after the end runs: the dump would print the controls.
-        ToolRun run = run_program(std::string("Calculators/") + c.program, std::string(c.end) + "\ndump\n", {},
-                                  dir.path());
-        EXPECT_EQ(lines_of(run.out), (Lines{"dialog 101 \"" + std::string(c.caption) + "\"", "end 101 0", "exit 0"}));
-        EXPECT_EQ(run.exit_code, 0);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "loopback_server.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -97,7 +98,7 @@ void LoopbackServer::answer(int connection) {
     if (first == std::string::npos || second == std::string::npos) return;
     std::string target = head.substr(first + 1, second - first - 1);
 
-    CannedReply r{404, "no such path", "", 0};
+    CannedReply r = status(404, "no such path");
     {
         std::lock_guard<std::mutex> lock(mutex_);
         requests_.push_back(target);
@@ -109,11 +110,39 @@ void LoopbackServer::answer(int connection) {
         }
     }
     size_t length = r.claimed_length > r.body.size() ? r.claimed_length : r.body.size();
-    std::string reply = "HTTP/1.1 " + std::to_string(r.status) + " Canned\r\n" +
-                        "Content-Length: " + std::to_string(length) + "\r\n" +
-                        (r.location.empty() ? "" : "Location: " + r.location + "\r\n") +
-                        "Connection: close\r\n\r\n" + r.body;
+    std::string reply = !r.raw.empty() ? r.raw
+                                       : "HTTP/1.1 " + std::to_string(r.status) + " Canned\r\n" +
+                                             "Content-Length: " + std::to_string(length) + "\r\n" +
+                                             (r.location.empty() ? "" : "Location: " + r.location + "\r\n") +
+                                             "Connection: close\r\n\r\n" + r.body;
     send_all(connection, reply);
+    if (r.after != AfterReply::close) keep_sending(connection, r.after);
+}
+
+// Holds, drips or streams on `connection` until the client closes it, a send
+// fails or the server stops.
+void LoopbackServer::keep_sending(int connection, AfterReply after) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        ++open_transfers_;
+    }
+    transfer_open_.notify_all();
+    const std::string chunk = after == AfterReply::stream ? std::string(4096, 's') : std::string(1, 'd');
+    int interval_ms = after == AfterReply::drip ? 20 : after == AfterReply::stream ? 10 : poll_interval_ms;
+    char buffer[4096];
+    while (!stopping_) {
+        pollfd p{connection, POLLIN, 0};
+        int ready = poll(&p, 1, interval_ms);
+        // Readable: the client's end closed (or it sent more than we read).
+        if (ready > 0 && recv(connection, buffer, sizeof buffer, MSG_DONTWAIT) <= 0) return;
+        if (after == AfterReply::hold) continue;
+        if (send(connection, chunk.data(), chunk.size(), MSG_NOSIGNAL) <= 0) return;
+    }
+}
+
+bool LoopbackServer::wait_for_open_transfer(int seconds) const {
+    std::unique_lock<std::mutex> lock(mutex_);
+    return transfer_open_.wait_for(lock, std::chrono::seconds(seconds), [this] { return open_transfers_ > 0; });
 }
 
 int refused_port() {

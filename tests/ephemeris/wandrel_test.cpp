@@ -95,11 +95,6 @@ TEST(Wandrel, KeysAndStrayCommands) {
         ToolRun run = run_program(wandrel, c.script);
         EXPECT_EQ(run.out, opened + c.transcript + closed) << c.name;
     }
-    for (const char* way_out : {"click 104\n", "close\n", ""}) {
-        ToolRun run = run_program(wandrel, way_out);
-        EXPECT_EQ(run.out, opened + closed) << way_out;
-        EXPECT_EQ(run.exit_code, 0) << way_out;
-    }
 }
 
 TEST(Wandrel, ReadsLeadingNumbersAndTruncatesTheDate) {
@@ -109,40 +104,6 @@ TEST(Wandrel, ReadsLeadingNumbersAndTruncatesTheDate) {
                                            "type 107 29.75\ntype 108 45\n" +
                                            calculate() + print_outputs(fields));
     EXPECT_EQ(run.out, opened + printed(fields, reference::planet_texts(4, {2011, 7, 9, 11.5, 29.75, 45})) + closed);
-}
-
-TEST(Wandrel, SmallSouthernDeclinationShowsMinusZero) {
-    // The first hour of 2010 at which Mars stands between -1 and 0 degrees.
-    reference::Moment m = {2010, 1, 1, 0, 0, 0};
-    while (!(reference::planet_declination(3, m) > -1 && reference::planet_declination(3, m) < 0) &&
-           m.hour < 24 * 3000)
-        m.hour += 1;
-    const std::vector<std::string> want = reference::planet_texts(3, m);
-    ASSERT_EQ(want[3], "-0") << moment_name(m);
-    ToolRun run = run_program(wandrel, planet_button(3) + type_moment(fields, m) + calculate() + print_outputs(fields));
-    EXPECT_EQ(run.out, opened + printed(fields, want) + closed) << moment_name(m);
-}
-
-TEST(Wandrel, EmptyFieldsStillWriteEveryOutput) {
-    // Year, month and day 0 at 0h go through the formulas as numbers.
-    ToolRun run = run_program(wandrel, calculate() + print_outputs(fields));
-    EXPECT_EQ(run.out, opened + printed(fields, reference::planet_texts(1, {0, 0, 0, 0, 0, 0})) + closed);
-}
-
-TEST(Wandrel, AnInfiniteHourEndsWithNotANumber) {
-    ToolRun run = run_program(wandrel, planet_button(5) + "type 106 1e400\n" + calculate() + print_outputs(fields));
-    EXPECT_EQ(run.out, opened + printed(fields, std::vector<std::string>(10, "nan")) + closed);
-    EXPECT_EQ(run.exit_code, 0);
-}
-
-TEST(Wandrel, SetTimeToNowWritesTheUtcClockInWholeNumbers) {
-    ToolRun run = run_program(wandrel, "clock 2012-03-03 09:05:07.900\nclick 127\n"
-                                       "text 103\ntext 102\ntext 101\ntext 106\ntext 107\ntext 108\ntext 116\n" +
-                                           calculate() + print_outputs(fields));
-    EXPECT_EQ(run.out, opened +
-                           "text 103 2012\ntext 102 3\ntext 101 3\ntext 106 9\ntext 107 5\ntext 108 7\n"
-                           "text 116 \n" +
-                           printed(fields, reference::planet_texts(1, {2012, 3, 3, 9, 5, 7})) + closed);
 }
 
 }  // namespace

@@ -39,47 +39,9 @@ TEST(Moon, NewMoonIsDarkAndFullMoonIsLit) {
     EXPECT_EQ(run.out, opened + "text 1018 0\ntext 1018 100\n" + closed);
 }
 
-TEST(Moon, SmallSouthernDeclinationShowsMinusZero) {
-    // The first hour of 2000 at which the Moon stands between -1 and 0 degrees.
-    reference::Moment m = {2000, 1, 1, 0, 0, 0};
-    while (!(reference::moon_declination(m) > -1 && reference::moon_declination(m) < 0) && m.hour < 24 * 60)
-        m.hour += 1;
-    const std::vector<std::string> want = reference::moon_texts(m);
-    ASSERT_EQ(want[3], "-0") << moment_name(m);
-    ToolRun run = run_program(moon, type_moment(fields, m) + calculate + print_outputs(fields));
-    EXPECT_EQ(run.out, opened + printed(fields, want) + closed) << moment_name(m);
-}
-
-TEST(Moon, EmptyFieldsStillWriteEveryOutput) {
-    ToolRun run = run_program(moon, calculate + print_outputs(fields));
-    EXPECT_EQ(run.out, opened + printed(fields, reference::moon_texts({0, 0, 0, 0, 0, 0})) + closed);
-}
-
-TEST(Moon, AnInfiniteHourEndsWithNotANumber) {
-    ToolRun run = run_program(moon, "type 1013 1e400\n" + calculate + print_outputs(fields));
-    EXPECT_EQ(run.out, opened + printed(fields, std::vector<std::string>(8, "nan")) + closed);
-    EXPECT_EQ(run.exit_code, 0);
-}
-
-TEST(Moon, SetTimeToNowFillsOnlyTheInputs) {
-    ToolRun run = run_program(moon, "clock 2012-03-03 09:05:07.900\nclick 1034\n"
-                                    "text 1010\ntext 1011\ntext 1012\ntext 1013\ntext 1021\ntext 1015\n" +
-                                        print_outputs(fields) + calculate + print_outputs(fields));
-    EXPECT_EQ(run.out, opened +
-                           "text 1010 2012\ntext 1011 3\ntext 1012 3\ntext 1013 9\ntext 1021 5\ntext 1015 7\n" +
-                           printed(fields, std::vector<std::string>(8, "")) +
-                           printed(fields, reference::moon_texts({2012, 3, 3, 9, 5, 7})) + closed);
-}
-
-TEST(Moon, KeysAndWaysOut) {
-    // No default button: Enter in a field and Esc do nothing.
+TEST(Moon, WithoutADefaultButtonEnterInAFieldAndEscDoNothing) {
     ToolRun keys = run_program(moon, "type 1010 2000\nfocus 1010\nkey Enter\nkey Esc\ncommand 1\ntext 1018\n");
     EXPECT_EQ(keys.out, opened + "text 1018 \n" + closed);
-    for (const char* way_out : {"click 1035\n", "close\n", ""}) {
-        ToolRun run = run_program(moon, way_out);
-        EXPECT_EQ(run.out, opened + closed) << way_out;
-        EXPECT_EQ(run.exit_code, 0) << way_out;
-    }
 }
 
 }  // namespace

@@ -30,6 +30,21 @@ const char* const script =
     "BEGIN\n"
     "  CONTROL \"\", 11, \"EDIT\", 0x50810080, 0, 10, 10, 8\n"
     "  CONTROL \"Go\", 31, \"BUTTON\", 0x50010001, 0, 30, 10, 8\n"
+    "END\n"
+    "52 DIALOGEX 0, 0, 100, 100\n"
+    "STYLE 0x80C000C0\n"
+    "CAPTION \"Disabled default\"\n"
+    "BEGIN\n"
+    "  CONTROL \"\", 11, \"EDIT\", 0x50810080, 0, 10, 10, 8\n"
+    "  CONTROL \"Go\", 31, \"BUTTON\", 0x58010001, 0, 30, 10, 8\n"
+    "  CONTROL \"OK\", 1, \"BUTTON\", 0x50010000, 0, 40, 10, 8\n"
+    "END\n"
+    "53 DIALOGEX 0, 0, 100, 100\n"
+    "STYLE 0x80C000C0\n"
+    "CAPTION \"Disabled cancel\"\n"
+    "BEGIN\n"
+    "  CONTROL \"\", 11, \"EDIT\", 0x50810080, 0, 10, 10, 8\n"
+    "  CONTROL \"Cancel\", 2, \"BUTTON\", 0x58010000, 0, 30, 10, 8\n"
     "END\n";
 
 std::vector<std::string> events;
@@ -122,6 +137,25 @@ TEST_F(DialogKeys, CloseRequestAndItsFallbackToCancel) {
     platform::close_request(d);
     handle_close = false;
     platform::close_request(d);
+    EXPECT_EQ(events, (std::vector<std::string>{"close", "close", "command 2"}));
+}
+
+// Enter with the default button disabled sends nothing, not even IDOK to
+// the OK button beside it; an unhandled close request with the Cancel button
+// disabled sends nothing until that button is enabled again.
+TEST_F(DialogKeys, DisabledDefaultAndCancelButtonsSendNothing) {
+    HWND d = open(52);
+    ASSERT_EQ(focus_id(d), 11);
+    platform::key(d, platform::Key::enter);
+    EXPECT_TRUE(events.empty());
+
+    events.clear();
+    HWND c = open(53);
+    handle_close = false;
+    platform::close_request(c);
+    EXPECT_EQ(events, (std::vector<std::string>{"close"}));
+    EnableWindow(GetDlgItem(c, IDCANCEL), TRUE);
+    platform::close_request(c);
     EXPECT_EQ(events, (std::vector<std::string>{"close", "close", "command 2"}));
 }
 

@@ -90,6 +90,13 @@ TEST(RcScript, RefusesBrokenScriptsWithTheLine) {
         {"#include <windows.h>\n", "line 1: unsupported directive #include"},
         {"1 DIALOGEX 0,0,1,1\nBEGIN\nEND\n1 DIALOGEX 0,0,1,1\nBEGIN\nEND\n", "line 6: dialog 1 defined twice"},
         {"1 ICON \"x.ico\"\n", "line 1: DIALOGEX or manifest expected"},
+        // A number that does not fit in 32 bits is refused, not cut.
+        {"1 DIALOGEX 0, 0, 1, 1\nBEGIN\n CONTROL \"\", 4294967398, \"EDIT\", 0, 1, 2, 3, 4\nEND\n",
+         "line 3: number out of range"},
+        {"1 DIALOGEX 0, 0, 0x1FFFFFFFF, 1\nBEGIN\nEND\n", "line 1: number out of range"},
+        {"1 DIALOGEX 0, 0, -2147483649, 1\nBEGIN\nEND\n", "line 1: number out of range"},
+        // A control byte is named, never written out.
+        {"1 DIALOGEX 0, 0, 1, 1\n\x1b[2J\n", "line 2: unexpected character 0x1B"},
     };
     for (const auto& c : cases) {
         platform::ResourceScript script;

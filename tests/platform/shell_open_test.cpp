@@ -306,4 +306,97 @@ TEST_F(ShellOpen, TheConsoleToolOpensInATerminalOnADesktop) {
     }
 }
 
+// A terminal as x-terminal-emulator and xterm behave: after -e it executes
+// the program, and runs the line through a shell when that fails.
+void write_falling_back_terminal(const std::string& path, const std::string& record) {
+    std::ofstream(path) << "#!/bin/sh\n"
+                           "echo started >> '" << record << "'\n"
+                           "[ \"$1\" = -e ] && shift\n"
+                           "\"$@\" 2>/dev/null || /bin/sh -c \"$*\" 2>/dev/null\n";
+    fs::permissions(path, fs::perms(0755));
+}
+
+TEST_F(ShellOpen, TheConsoleToolGoesToATerminalOnlyWhenItIsExecutable) {
+    // An install folder whose name a shell would read as commands.
+    const std::string install = dir_ + "/a;touch X;b";
+    fs::create_directories(install + "/Calculators");
+    ASSERT_EQ(chdir(install.c_str()), 0);
+    write_falling_back_terminal(dir_ + "/bin/x-terminal-emulator", dir_ + "/records/terminal");
+    setenv("DISPLAY", ":99", 1);
+    for (bool executable : {false, true}) {
+        SCOPED_TRACE(executable ? "executable" : "not executable");
+        fs::remove_all(dir_ + "/records");
+        fs::create_directory(dir_ + "/records");
+        standin("Calculators/Horizal2", "Horizal2", executable);
+        long result = platform::shell_open("Calculators\\Horizal2.exe");
+        if (executable) {
+            EXPECT_GE(result, first_success);
+            EXPECT_EQ(starts("Horizal2").size(), 1u);
+            EXPECT_TRUE(recorded("terminal"));
+        } else {
+            EXPECT_EQ(result, 5);  // access denied, as for any program that is not executable
+            EXPECT_FALSE(recorded("terminal"));
+        }
+    }
+    // The terminal has finished with the executable tool: nothing ran a shell line.
+    EXPECT_FALSE(fs::exists(install + "/X"));
+    EXPECT_FALSE(fs::exists(install + "/Calculators/X"));
+}
+
+TEST_F(ShellOpen, ProgramsAreNeverLookedUpInTheWorkingFolder) {
+    // Planted where an empty or relative PATH entry would find them.
+    for (const char* planted : {"xdg-open", "bin/xdg-open", "planted-opener"})
+        standin(planted, "planted");
+    std::ofstream(dir_ + "/present.txt") << "text\n";
+    struct Row {
+        const char* path;  // nullptr: PATH unset
+        bool uses_default_path;
+    };
+    const Row rows[] = {{nullptr, true}, {"", true}, {":", false}, {"bin", false}, {":bin:.:", false}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.path ? std::string("PATH=\"") + r.path + "\"" : std::string("PATH unset"));
+        r.path ? setenv("PATH", r.path, 1) : unsetenv("PATH");
+        EXPECT_EQ(platform::find_program("planted-opener"), "");
+        std::string opener = platform::find_program("xdg-open");
+        EXPECT_TRUE(opener.empty() || opener.compare(0, dir_.size(), dir_) != 0) << opener;
+        if (r.uses_default_path) {
+            // The system's default path holds the shell.
+            std::string sh = platform::find_program("sh");
+            EXPECT_FALSE(sh.empty());
+            EXPECT_EQ(sh.compare(0, 1, "/"), 0) << sh;
+        } else {
+            // Only the working folder's opener is there: none runs.
+            EXPECT_EQ(platform::shell_open("present.txt"), 31);
+        }
+    }
+    EXPECT_FALSE(recorded("planted"));
+}
+
+TEST_F(ShellOpen, TheTraceFileIsNotHandedOn) {
+    // Each stand-in records whether it got the variable.
+    for (const char* path : {"Calculators/Standin", "bin/xdg-open"}) {
+        std::string name = fs::path(path).filename().string();
+        std::ofstream(path) << "#!/bin/sh\n"
+                               "printf '%s\\n' \"${ORRERIX_TRACE-unset}\" >> '" << dir_ << "/records/" << name
+                            << ".tmp'\n"
+                               "/bin/mv '" << dir_ << "/records/" << name << ".tmp' '" << dir_ << "/records/" << name
+                            << "'\n";
+        fs::permissions(path, fs::perms(0755));
+    }
+    std::ofstream(dir_ + "/present.txt") << "text\n";
+    setenv("ORRERIX_TRACE", (dir_ + "/trace").c_str(), 1);
+    EXPECT_GE(platform::shell_open("Calculators\\Standin.exe"), first_success);
+    EXPECT_GE(platform::shell_open("present.txt"), first_success);
+    for (const char* name : {"Standin", "xdg-open"}) {
+        ASSERT_TRUE(appears(name)) << name;
+        std::ifstream in(dir_ + "/records/" + name);
+        std::string got;
+        std::getline(in, got);
+        EXPECT_EQ(got, "unset") << name;
+    }
+    // This process still traces.
+    EXPECT_NE(std::getenv("ORRERIX_TRACE"), nullptr);
+    unsetenv("ORRERIX_TRACE");
+}
+
 }  // namespace

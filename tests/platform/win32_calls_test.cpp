@@ -28,7 +28,6 @@ INT_PTR CALLBACK quiet_procedure(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
 // A modal loop that checks the owner is disabled, then ends the dialog.
 class EndingBackend : public platform::Backend {
 public:
-    const char* name() const override { return "ending"; }
     void run_modal(HWND dialog) override {
         owner_enabled_inside = dialog->owner && dialog->owner->enabled;
         platform::end_dialog(dialog, 7);

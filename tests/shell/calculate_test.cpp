@@ -15,7 +15,6 @@ namespace {
 // Records each message box with the result text shown when it opened.
 class RecordingBackend : public platform::Backend {
 public:
-    const char* name() const override { return "recording"; }
     int message_box(HWND owner, const std::string& text, const std::string& caption, UINT) override {
         char shown[100];
         GetDlgItemTextA(owner, 104, shown, sizeof shown);

@@ -67,6 +67,10 @@ ToolRun run_program(const std::string& program, const std::string& input,
     size_t written = 0;
     int in_fd = in_pipe[1];
     if (input.empty()) { close(in_fd); in_fd = -1; }
+    // Non-blocking, so that a long script is fed in pieces while the
+    // transcript is drained; a blocking write of the whole script waits for
+    // a program that waits for us to read.
+    if (in_fd >= 0) fcntl(in_fd, F_SETFL, O_NONBLOCK);
     fcntl(out_pipe[0], F_SETFL, O_NONBLOCK);
     fcntl(err_pipe[0], F_SETFL, O_NONBLOCK);
     bool out_open = true, err_open = true;
@@ -82,7 +86,8 @@ ToolRun run_program(const std::string& program, const std::string& input,
             if (fds[i].fd == in_fd) {
                 ssize_t k = write(in_fd, input.data() + written, input.size() - written);
                 if (k > 0) written += size_t(k);
-                if (k < 0 || written == input.size()) { close(in_fd); in_fd = -1; }
+                bool failed = k < 0 && errno != EAGAIN && errno != EINTR;
+                if (failed || written == input.size()) { close(in_fd); in_fd = -1; }
                 continue;
             }
             char buf[65536];

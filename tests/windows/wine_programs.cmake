@@ -48,4 +48,6 @@ if(TARGET Orbiview2 AND TARGET orrerix_download_flow)
   list(APPEND wine_programs orrerix_orbiview2_loopback)
 endif()
 
+include(${wine_tests_src}/wine_download_programs.cmake)
+
 add_custom_target(orrerix_wine_programs DEPENDS ${wine_programs})

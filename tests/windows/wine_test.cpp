@@ -239,13 +239,13 @@ TEST_F(Wine, LauncherButtonStartsTheMagnificationTool) {
 }
 
 TEST_F(Wine, ConsoleToolPrintsTheWorkedExampleThroughPipes) {
-    std::string input = answer_lines(kWorkedAnswers) + "n\nq\n";
+    std::string input = answer_lines(worked_answers) + "n\nq\n";
     ToolRun got = WineSession::wine({"Calculators\\Horizal2.exe"}, input, kWindowsRoot);
     // The Windows run writes its lines with CR LF.
     std::string out;
     for (char c : got.out)
         if (c != '\r') out += c;
-    EXPECT_EQ(out, pass_text(kWorkedReport));
+    EXPECT_EQ(out, pass_text(worked_report));
     EXPECT_EQ(out, run_program(tool_path("Calculators/Horizal2"), input).out);
     EXPECT_EQ(got.exit_code, 0);
 }

@@ -1,0 +1,28 @@
+# Removes every file an install wrote (its manifest, which lists them without
+# DESTDIR; the same DESTDIR is taken from the environment), then the suite's
+# own folders when they are left empty.
+if(NOT EXISTS "${MANIFEST}")
+  message(FATAL_ERROR "nothing to uninstall: no ${MANIFEST} (run the install first)")
+endif()
+file(STRINGS "${MANIFEST}" files)
+set(folders)
+foreach(f ${files})
+  set(f "$ENV{DESTDIR}${f}")
+  if(EXISTS "${f}" OR IS_SYMLINK "${f}")
+    message(STATUS "Removing ${f}")
+    file(REMOVE "${f}")
+  endif()
+  get_filename_component(dir "${f}" DIRECTORY)
+  list(APPEND folders "${dir}")
+endforeach()
+# Deepest first, so a folder's subfolders go before it; only empty ones go.
+list(REMOVE_DUPLICATES folders)
+list(SORT folders ORDER DESCENDING)
+foreach(dir ${folders})
+  if(dir MATCHES "/orrerix(/|$)")
+    file(GLOB left "${dir}/*" "${dir}/.*")
+    if(NOT left)
+      file(REMOVE_RECURSE "${dir}")
+    endif()
+  endif()
+endforeach()

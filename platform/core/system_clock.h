@@ -1,0 +1,12 @@
+// The system's UTC clock. The core declares it; each system reads it its own
+// way (platform/posix/system_clock.cpp).
+#pragma once
+
+#include "platform/core/win32_subset.h"
+
+namespace platform {
+
+// The current UTC time to the millisecond, with the day of the week.
+void read_system_clock(SYSTEMTIME& time);
+
+}  // namespace platform

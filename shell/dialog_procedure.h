@@ -1,0 +1,21 @@
+// The opening every dialog procedure of the suite shares: a close request
+// ends the dialog with 0, a command goes on by its identifier (the low 16
+// bits of wParam), and every other message is left to the dialog manager.
+#pragma once
+
+#include "platform/win32.h"
+
+namespace shell {
+
+template <typename OnCommand>
+INT_PTR dialog_procedure(HWND dialog, UINT message, WPARAM wparam, OnCommand on_command) {
+    if (message == WM_CLOSE) {
+        EndDialog(dialog, 0);
+        return TRUE;
+    }
+    if (message != WM_COMMAND) return FALSE;
+    on_command(int(LOWORD(wparam)));
+    return TRUE;
+}
+
+}  // namespace shell
