@@ -2,7 +2,7 @@
 // server of their own (port chosen at run time), the system's Chromium
 // headless through puppeteer-core, the headless runs of the Linux build to
 // compare with, and the page's controls by their data-control-id.
-import { spawnSync, execFileSync } from 'node:child_process';
+import { execFileSync, spawn, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
 import os from 'node:os';
@@ -200,4 +200,20 @@ export function headless(program, script) {
 // Runs a program of the Linux build with `input` through a pipe; its output.
 export function piped(program, input) {
   return execFileSync(path.join(linuxSuite, program), [], { input, encoding: 'utf8', timeout: 60000 });
+}
+
+// The same, without blocking this process (for runs that reach the tests'
+// own server); `cwd` is where the run may write its files.
+export function headlessAsync(program, script, cwd) {
+  return new Promise((resolve, reject) => {
+    const child = spawn(path.join(linuxSuite, program), [], {
+      cwd, env: { ...process.env, ORRERIX_PLATFORM: 'headless' }, stdio: ['pipe', 'pipe', 'inherit'],
+    });
+    let out = '';
+    child.stdout.setEncoding('utf8');
+    child.stdout.on('data', (d) => { out += d; });
+    child.on('error', reject);
+    child.on('close', () => resolve(out.split('\n').filter((l) => l !== '')));
+    child.stdin.end(script);
+  });
 }
