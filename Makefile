@@ -34,7 +34,9 @@ run: build
 # The programs, then the tests (not part of `make build`), then every test.
 # The browser pages are built and tested too wherever Emscripten is
 # installed (scripts/bootstrap installs it); elsewhere their tests skip.
-test: build windows $(if $(shell command -v em++),web web-test-deps)
+test: build windows
+	@if command -v em++ >/dev/null 2>&1; then $(MAKE) --no-print-directory web web-test-deps; \
+	else echo "make test: Emscripten is not installed; the browser tests will skip"; fi
 	cmake --build $(BUILD) -j $(JOBS) --target tests
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 

@@ -7,7 +7,7 @@
 
 var Orrerix = (function () {
   const program = document.body.dataset.program;
-  const term = new Terminal({ convertEol: true, cols: 80, rows: 30, cursorBlink: true,
+  const term = new Terminal({ convertEol: true, cols: 80, rows: 40, cursorBlink: true,
                               fontFamily: "'Liberation Mono', 'DejaVu Sans Mono', monospace", fontSize: 14 });
   term.open(document.getElementById('terminal'));
   term.focus();
