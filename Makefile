@@ -35,7 +35,9 @@ build: bootstrap $(BUILD)/CMakeCache.txt
 run: build
 	cd $(BUILD)/Orrerix && exec ./Skydeck
 
+# The programs, then the tests (not part of `make build`), then every test.
 test: build windows
+	cmake --build $(BUILD) -j $(JOBS) --target tests
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 # Real Windows executables, cross-compiled with mingw-w64 from the same sources,
@@ -52,7 +54,7 @@ windows: bootstrap
 # it happens in. The Wine tests are not part of it.
 sanitize: bootstrap
 	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORRERIX_SANITIZE=ON
-	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
+	cmake --build $(SANITIZE_BUILD) -j $(JOBS) --target all tests
 	ASAN_OPTIONS=abort_on_error=1:detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan-suppressions.txt \
 	  ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS) -E '^(wine_smoke|WindowsBuild\.)'
@@ -72,7 +74,9 @@ fuzz: bootstrap
 	    $(FUZZ_BUILD)/corpus/$$target fuzz/corpus/$$target || exit 1; \
 	done
 
-# Start-up to a mapped window, against a minimal Xlib program, under Xvfb.
+# Start-up of every windowed program against minimal Xlib and Xlib+Xft
+# windows under Xvfb, headless presses, the astronomy core against libm;
+# printed and written to $(BUILD)/bench.md.
 bench: build
 	cmake --build $(BUILD) --target bench
 
@@ -87,9 +91,12 @@ install: build
 uninstall:
 	cmake --build $(BUILD) --target uninstall
 
-# The Debian package, orrerix_<version>_<arch>.deb, in $(PACKAGE_BUILD).
+# The Debian package, orrerix_<version>_<arch>.deb, in $(PACKAGE_BUILD). Its
+# programs use the system's shared libraries, as Debian wants, not the
+# static copies the other builds link for a faster start.
 package: bootstrap
-	cmake -S . -B $(PACKAGE_BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr -DORRERIX_SPLIT_DEBUG=OFF
+	cmake -S . -B $(PACKAGE_BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr -DORRERIX_SPLIT_DEBUG=OFF \
+	  -DORRERIX_STATIC_DESKTOP=OFF
 	cmake --build $(PACKAGE_BUILD) -j $(JOBS)
 	cd $(PACKAGE_BUILD) && cpack -G DEB
 	@if command -v lintian >/dev/null; then lintian --fail-on error,warning $(PACKAGE_BUILD)/orrerix_*.deb; fi

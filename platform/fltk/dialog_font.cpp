@@ -2,8 +2,15 @@
 
 #include <FL/Fl.H>
 #include <FL/fl_draw.H>
+#include <dirent.h>
+#include <fontconfig/fontconfig.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstdlib>
+#include <vector>
 
 namespace platform {
 namespace desktop {
@@ -12,9 +19,73 @@ namespace {
 // A free FLTK font slot for the dialog font.
 constexpr int font_slot = FL_FREE_FONT;
 
+// Where Debian's packages put the dialog font, and the file that shows it.
+const char* const font_folders[] = {"/usr/share/fonts/truetype/liberation", "/usr/share/fonts/truetype/liberation2"};
+constexpr const char* font_file = "LiberationSans-Regular.ttf";
+constexpr const char* system_conf_d = "/etc/fonts/conf.d";
+
+std::string xml_escaped(const std::string& text) {
+    std::string out;
+    for (char c : text) out += c == '&' ? "&amp;" : c == '<' ? "&lt;" : c == '>' ? "&gt;" : std::string(1, c);
+    return out;
+}
+
+// The system's configuration files that set how fonts are drawn: rendering
+// defaults and font rendering options (10-29), and the loading of the
+// user's and the local configuration, in the order fontconfig reads them.
+std::vector<std::string> rendering_files() {
+    std::vector<std::string> files;
+    DIR* dir = opendir(system_conf_d);
+    if (!dir) return files;
+    while (dirent* e = readdir(dir)) {
+        std::string name = e->d_name;
+        bool numbered = name.size() > 7 && std::isdigit(static_cast<unsigned char>(name[0])) &&
+                        std::isdigit(static_cast<unsigned char>(name[1])) &&
+                        name.compare(name.size() - 5, 5, ".conf") == 0;
+        int group = numbered ? (name[0] - '0') : -1;
+        if (group == 1 || group == 2 || name == "50-user.conf" || name == "51-local.conf")
+            files.push_back(std::string(system_conf_d) + "/" + name);
+    }
+    closedir(dir);
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+// Sets up fontconfig with the dialog font's folder alone and the system's
+// font caches, with the system's and the user's rendering settings; reading
+// every configuration file and every font cache would cost more than the
+// rest of the start-up. False (fontconfig keeps its default configuration)
+// when the user names a configuration or the font is not where Debian puts
+// it.
+bool configure_fontconfig() {
+    if (std::getenv("FONTCONFIG_FILE") || std::getenv("FONTCONFIG_PATH")) return false;
+    const char* folder = nullptr;
+    for (const char* f : font_folders)
+        if (access((std::string(f) + "/" + font_file).c_str(), R_OK) == 0) {
+            folder = f;
+            break;
+        }
+    if (!folder) return false;
+    std::string xml = "<?xml version=\"1.0\"?>\n<fontconfig>\n<dir>" + xml_escaped(folder) +
+                      "</dir>\n<cachedir>/var/cache/fontconfig</cachedir>\n"
+                      "<cachedir prefix=\"xdg\">fontconfig</cachedir>\n<cachedir>~/.fontconfig</cachedir>\n";
+    for (const std::string& file : rendering_files())
+        xml += "<include ignore_missing=\"yes\">" + xml_escaped(file) + "</include>\n";
+    xml += "</fontconfig>\n";
+    FcConfig* config = FcConfigCreate();
+    if (!config) return false;
+    bool ok = FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(xml.c_str()), FcTrue) &&
+              FcConfigBuildFonts(config) && FcConfigSetCurrent(config);
+    FcConfigDestroy(config);  // the current configuration holds its own reference
+    return ok;
+}
+
 }  // namespace
 
-void load_dialog_font() { Fl::set_font(Fl_Font(font_slot), dialog_font_family); }
+void load_dialog_font() {
+    configure_fontconfig();
+    Fl::set_font(Fl_Font(font_slot), dialog_font_family);
+}
 
 int dialog_font() { return font_slot; }
 

@@ -215,6 +215,7 @@ Backend* make_fltk_backend(std::string& reason) {
         reason += "; ORRERIX_PLATFORM=headless runs without windows";
         return nullptr;
     }
+    desktop::intern_known_atoms(display);
     fl_open_display(display);
     desktop::set_classic_look();
     desktop::load_dialog_font();

@@ -23,6 +23,23 @@ enum : unsigned long {
 // How deep below the root a client window may sit inside frames.
 constexpr int frame_depth = 3;
 
+// Every atom FLTK and this backend ask for: requested together when the
+// display opens, Xlib's atom cache then answers each later XInternAtom
+// without a round trip to the server.
+const char* const known_atoms[] = {
+    // FLTK's, as it opens the display and shows a window.
+    "WM_DELETE_WINDOW", "WM_PROTOCOLS", "_MOTIF_WM_HINTS", "TARGETS", "CLIPBOARD", "TIMESTAMP",
+    "PRIMARY_TIMESTAMP", "CLIPBOARD_TIMESTAMP", "XdndAware", "XdndSelection", "XdndEnter", "XdndTypeList",
+    "XdndPosition", "XdndLeave", "XdndDrop", "XdndStatus", "XdndActionCopy", "XdndFinished", "text/uri-list",
+    "text/plain;charset=UTF-8", "text/plain;charset=utf-8", "text/plain", "TEXT", "COMPOUND_TEXT",
+    "UTF8_STRING", "image/bmp", "image/png", "INCR", "_NET_WM_NAME", "_NET_WM_ICON_NAME",
+    "_NET_SUPPORTING_WM_CHECK", "_NET_WM_STATE", "_NET_WM_STATE_FULLSCREEN", "_NET_WM_FULLSCREEN_MONITORS",
+    "_NET_WORKAREA", "_NET_WM_ICON", "_NET_ACTIVE_WINDOW", "_NET_WM_PID", "WM_LOCALE_NAME",
+    // This backend's frame hints.
+    "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_UTILITY", "_NET_WM_WINDOW_TYPE_DIALOG",
+    "_NET_WM_WINDOW_TYPE_NORMAL", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER",
+};
+
 Atom atom(const char* name) { return XInternAtom(fl_display, name, False); }
 
 void set_atoms(Window xid, const char* property, const std::vector<Atom>& values) {
@@ -74,6 +91,12 @@ Window search(Window w, int depth, const std::string& title, const std::vector<u
 }
 
 }  // namespace
+
+void intern_known_atoms(Display* display) {
+    constexpr int count = int(sizeof known_atoms / sizeof known_atoms[0]);
+    Atom atoms[count];
+    XInternAtoms(display, const_cast<char**>(known_atoms), count, False, atoms);
+}
 
 void set_frame_hints(unsigned long xid, uint32_t style, uint32_t ex_style, unsigned long owner) {
     bool tool = ex_style & WS_EX_TOOLWINDOW;

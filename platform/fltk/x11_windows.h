@@ -2,12 +2,19 @@
 // FLTK does not offer, and other programs' top-level windows by title.
 #pragma once
 
+#include <X11/Xlib.h>
+
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace platform {
 namespace desktop {
+
+// Interns, in one request batch, every atom FLTK and this backend use, so
+// that opening the display for FLTK and showing windows cost no round trip
+// per atom. Call before fl_open_display.
+void intern_known_atoms(Display* display);
 
 // Tells the window manager how a dialog's styles want its frame: a tool
 // window (small caption, no taskbar entry), a close box only with a system

@@ -1,6 +1,8 @@
 // The headless backend: runs the same dialog manager as real windows, with
 // user input read as a script from standard input and the transcript on
 // standard output.
+#include <poll.h>
+
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -89,12 +91,24 @@ bool parse_key(const std::string& name, Key& key, char& letter) {
     return false;
 }
 
+// Whether the next script line can be read without waiting: the stream
+// holds input already, or standard input has some (or its end) ready.
+bool input_waiting() {
+    if (std::cin.rdbuf()->in_avail() > 0) return true;
+    pollfd p{0, POLLIN, 0};
+    return poll(&p, 1, 0) > 0;
+}
+
 class HeadlessBackend : public Backend {
 public:
     HeadlessBackend() {
         static char buffer[1 << 16];
         std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
         set_transcript(stdout, false);
+        // The script is read in blocks, not a character at a time through
+        // stdio, and reading it does not flush the transcript.
+        std::ios::sync_with_stdio(false);
+        std::cin.tie(nullptr);
     }
 
     void run_modal(HWND dialog) override {
@@ -106,7 +120,10 @@ public:
                 close_at_end();
                 continue;
             }
-            std::fflush(stdout);
+            // The transcript goes out when the program would wait for the
+            // next line: a driver that waits for each answer gets it, a
+            // script given at once is answered in a few large writes.
+            if (!input_waiting()) std::fflush(stdout);
             if (!std::getline(std::cin, line)) {
                 at_end_ = true;
                 continue;
