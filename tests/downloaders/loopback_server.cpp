@@ -19,7 +19,9 @@ constexpr int poll_interval_ms = 50;
 constexpr int request_timeout_ms = 5000;
 
 int bound_socket(int& port) {
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    // Not inherited: a program started meanwhile (a Wine server that lives
+    // on) would hold the port after the server has gone.
+    int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     int on = 1;
     sockaddr_in address{};
     address.sin_family = AF_INET;
@@ -170,7 +172,7 @@ void LoopbackServer::serve() {
     while (!stopping_) {
         pollfd p{listener_, POLLIN, 0};
         if (poll(&p, 1, poll_interval_ms) <= 0) continue;
-        int accepted = accept(listener_, nullptr, nullptr);
+        int accepted = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
         if (accepted < 0) continue;
         Connection connection(accepted, tls_);
         if (connection.tls) {

@@ -20,6 +20,8 @@
 #include <gtest/gtest.h>
 
 #include "downloaders/loopback_server.h"
+#include "downloaders/private_network.h"
+#include "downloaders/test_certificates.h"
 #include "support/headless_run.h"
 #include "support/xvfb.h"
 
@@ -29,6 +31,7 @@ using Lines = std::vector<std::string>;
 
 const std::string driver_exe = std::string(ORRERIX_WINDOWS_BUILD) + "/wine-tests/driver.exe";
 const std::string routed_dir = std::string(ORRERIX_WINDOWS_BUILD) + "/wine-tests/routed";
+const std::string shipped_dir = std::string(ORRERIX_WINDOWS_BUILD) + "/Orrerix/Calculators";
 const char boot_seconds[] = "180";  // a fresh prefix
 const char run_seconds[] = "60";    // one program run
 
@@ -80,7 +83,7 @@ public:
     }
 
     void TearDown() override {
-        if (!env.empty()) run_program("/usr/bin/timeout", "", env, "", {"30", "wineserver", "-k"});
+        stop_server();
         stop_xvfb(xvfb_);
         if (!folder.empty()) run_program("/bin/rm", "", {}, "", {"-rf", folder});
     }
@@ -122,6 +125,13 @@ public:
         run.out = file_text(base + ".out");
         run.err = file_text(base + ".err");
         return run;
+    }
+
+    // Ends the prefix's Wine server and everything in it; the next `wine`
+    // starts a new one, in the network namespace of its caller (the server
+    // owns every socket of the prefix's programs).
+    static void stop_server() {
+        if (!env.empty()) run_program("/usr/bin/timeout", "", env, "", {"30", "wineserver", "-k"});
     }
 
     static ToolRun drive(const std::string& program, const std::string& caption, const std::string& script,
@@ -216,6 +226,123 @@ TEST(WineDownloads, EachDownloaderKeepsTheRulesOfItsFailureTable) {
             EXPECT_EQ(file_text(dir + "/" + d.file), *c.reason ? earlier : image);
         }
     }
+}
+
+// The folder of one case, with the earlier file of downloader `d` in it.
+std::string case_folder(const Downloader& d, const std::string& name) {
+    std::string dir = WineSession::folder + "/" + name;
+    if (mkdir(dir.c_str(), 0755) != 0) return "";
+    std::ofstream(dir + "/" + d.file, std::ios::binary) << "the last good image";
+    return dir;
+}
+
+Lines failed(const Downloader& d, const std::string& reason) {
+    return {"dialog \"" + std::string(d.caption) + "\"", "message \"Error\" \"Download failed: " + reason + "\"",
+            "exit 0"};
+}
+
+const char* const untrusted = "the server's certificate is not trusted";
+const char* const no_secure_connection = "no secure connection to the server";
+// Wine's WinHTTP reports a certificate it turns down as a failed handshake
+// (a channel error, with no secure-failure notice), Windows as untrusted:
+// either shows the certificate refused.
+const std::vector<std::string> refused_certificate = {untrusted, no_secure_connection};
+
+// The lines of a download that failed for one of `reasons`: the one the
+// program gave when it is among them, else the first.
+Lines failed_for_one_of(const Downloader& d, const std::vector<std::string>& reasons, const Lines& got) {
+    for (const std::string& reason : reasons)
+        if (got == failed(d, reason)) return got;
+    return failed(d, reasons[0]);
+}
+
+TEST(WineDownloads, HttpsThatIsNotTrustedOrNotTlsReplacesNothing) {
+    if (!WineSession::skip_reason.empty()) GTEST_SKIP() << WineSession::skip_reason;
+    TestCertificates certificates;
+    ASSERT_EQ(certificates.failure(), "");
+    const Downloader& d = downloaders[2];
+    struct Case {
+        const char* name;
+        ServerSetup server;
+        std::vector<std::string> reasons;
+    };
+    const Case cases[] = {
+        {"self-signed", certificates.https("self-signed"), refused_certificate},
+        {"plain-http", ServerSetup{}, {no_secure_connection}},
+        {"hang-up", ServerSetup{Transport::hang_up, "", "", 0}, {no_secure_connection}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoopbackServer server(c.server);
+        ASSERT_TRUE(server.listening());
+        server.reply(d.target, {ok("GIF89a from a server nobody can vouch for")});
+        std::string dir = case_folder(d, c.name);
+        ASSERT_NE(dir, "");
+        ToolRun run = WineSession::drive(routed_dir + "/" + d.program + ".exe", d.caption, d.script,
+                                         {"ORRERIX_LOOPBACK_URL=https://127.0.0.1:" + std::to_string(server.port())},
+                                         dir);
+        Lines got = without_progress(run.out);
+        EXPECT_EQ(got, failed_for_one_of(d, c.reasons, got)) << run.err;
+        EXPECT_TRUE(server.requests().empty());
+        EXPECT_EQ(files_in(dir), std::set<std::string>{d.file});
+        EXPECT_EQ(file_text(dir + "/" + d.file), "the last good image");
+    }
+}
+
+// The shipped program, unrouted: the service's real name resolves to the
+// loopback interface and the test CA is the whole system trust store (Wine
+// reads the system's), in a network and a file-system view of the test's own.
+TEST(WineDownloads, AtTheRealHostNameOnlyACertificateTrustedForThatNameServes) {
+    if (!WineSession::skip_reason.empty()) GTEST_SKIP() << WineSession::skip_reason;
+    TestCertificates certificates;
+    ASSERT_EQ(certificates.failure(), "");
+    const Downloader& d = downloaders[2];
+    std::string etc = WineSession::folder + "/etc";
+    ASSERT_EQ(mkdir(etc.c_str(), 0755), 0);
+    ASSERT_EQ(mkdir((etc + "/certs").c_str(), 0755), 0);
+    std::ofstream(etc + "/certs/ca-certificates.crt") << file_text(certificates.ca_file());
+    std::ofstream(etc + "/hosts") << "127.0.0.1 localhost www.swpc.noaa.gov\n";
+    const std::string image("GIF89a\0\x01 the northern oval", 27);
+    WineSession::stop_server();
+    IsolatedRun isolated = run_in_private_network(
+        {{etc + "/certs", "/etc/ssl/certs"}, {etc + "/hosts", "/etc/hosts"}}, [&] {
+            struct StopServer {
+                ~StopServer() { WineSession::stop_server(); }
+            } stop_at_end;
+            struct Case {
+                const char* certificate;
+                bool trusted;
+            };
+            const Case cases[] = {{"trusted", true}, {"wrong-name", false}};
+            for (const Case& c : cases) {
+                SCOPED_TRACE(c.certificate);
+                LoopbackServer server(certificates.https(c.certificate, 443));
+                EXPECT_TRUE(server.listening());
+                server.reply(d.target, {ok(image)});
+                std::string dir = case_folder(d, std::string("real-name-") + c.certificate);
+                ToolRun run = WineSession::drive(shipped_dir + "/" + d.program + ".exe", d.caption, d.script,
+                                                 {"https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"}, dir);
+                EXPECT_EQ(files_in(dir), std::set<std::string>{d.file});
+                Lines got = without_progress(run.out);
+                if (!c.trusted) {
+                    EXPECT_EQ(got, failed_for_one_of(d, refused_certificate, got)) << run.err;
+                    EXPECT_TRUE(server.requests().empty());
+                    EXPECT_EQ(file_text(dir + "/" + d.file), "the last good image");
+                } else {
+                    EXPECT_EQ(got, (Lines{"dialog \"" + std::string(d.caption) + "\"", "exit 0"})) << run.err;
+                    EXPECT_EQ(server.requests(), Lines{d.target});
+                    // The name asked for in the handshake and in the request.
+                    EXPECT_EQ(server.server_names(), Lines{"www.swpc.noaa.gov"});
+                    EXPECT_EQ(server.host_headers(), Lines{"www.swpc.noaa.gov"});
+                    EXPECT_EQ(file_text(dir + "/" + d.file), image);
+                }
+            }
+            return !::testing::Test::HasFailure();
+        });
+    if (!isolated.not_isolated.empty())
+        GTEST_SKIP() << "no private network here (" << isolated.not_isolated
+                     << "): the trusted https download is not tested";
+    EXPECT_TRUE(isolated.passed) << "the isolated run's failures are listed above";
 }
 
 TEST(WineDownloads, EndedMidTransferTheToolLeavesOnlyTheEarlierFile) {
