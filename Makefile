@@ -7,12 +7,6 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS := rc_script numeric_field script result_text
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
-# The suite's twenty program targets in the Windows build (the console tool's
-# target is Horizal; its file is Horizal2.exe).
-WINDOWS_PROGRAMS ?= Skydeck Zoomet2 Spanzo2 Ratiox2 Pupillo2 Skypatch2 Photra2 Twinnar2 Resolva2 \
-	Cratex2 Lumvex2 Dimrin2 Kalendo2 Orbitra2 Wandrel Moon Horizal Orbiview2 Coronet2 Ovalcast2
-empty :=
-space := $(empty) $(empty)
 
 PREFIX ?= /usr/local
 PACKAGE_BUILD ?= build-package
@@ -40,13 +34,14 @@ test: build windows
 	cmake --build $(BUILD) -j $(JOBS) --target tests
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
+$(WINDOWS_BUILD)/CMakeCache.txt:
+	cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64.cmake \
+	  -DCMAKE_BUILD_TYPE=Release
+
 # Real Windows executables, cross-compiled with mingw-w64 from the same sources,
 # laid out in $(WINDOWS_BUILD)/Orrerix and packed into
-# $(WINDOWS_BUILD)/Orrerix-V2-windows.zip, with the programs the Wine tests
-# run. Configured every time, so folders that landed since are picked up.
-windows: bootstrap
-	cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64.cmake \
-	  -DCMAKE_BUILD_TYPE=Release "-DORRERIX_WINDOWS_PROGRAMS=$(subst $(space),;,$(strip $(WINDOWS_PROGRAMS)))"
+# $(WINDOWS_BUILD)/Orrerix-V2-windows.zip, with the programs the Wine tests run.
+windows: bootstrap $(WINDOWS_BUILD)/CMakeCache.txt
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target orrerix_windows_zip orrerix_wine_programs
 
 # The Linux suite built with AddressSanitizer and UndefinedBehaviorSanitizer

@@ -9,12 +9,33 @@
 # embedded in the program, where the platform layer's own reader parses them.
 # The program lands in build/Orrerix/Calculators (or build/Orrerix for root).
 # SUMMARY says what the program is, for --help and the Windows file
-# description ("the magnification of a telescope with an eyepiece").
+# description ("the magnification of a telescope with an eyepiece"). Unless
+# it is a TEST_PROGRAM, it is registered as a program of the suite.
+#
+#   orrerix_register_program(<target> KIND dialog|console [SCRIPT <file.rc>])
+#
+# adds a program to the suite's one list, the global property
+# ORRERIX_PROGRAMS, which the Windows zip and the tests' program lists read.
+# Its folder and file name are the target's RUNTIME_OUTPUT_DIRECTORY and
+# output name; ORRERIX_KIND and ORRERIX_SCRIPT say the rest.
 
 include(${CMAKE_CURRENT_LIST_DIR}/install_program.cmake)
 
 set(ORRERIX_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
 set(ORRERIX_EMBED_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/embed_resources.cmake)
+
+function(orrerix_register_program target)
+  cmake_parse_arguments(P "" "KIND;SCRIPT" "" ${ARGN})
+  if(NOT P_KIND MATCHES "^(dialog|console)$")
+    message(FATAL_ERROR "orrerix_register_program(${target}): KIND dialog or console")
+  endif()
+  set(script "")
+  if(P_SCRIPT)
+    get_filename_component(script ${P_SCRIPT} ABSOLUTE)
+  endif()
+  set_target_properties(${target} PROPERTIES ORRERIX_KIND ${P_KIND} ORRERIX_SCRIPT "${script}")
+  set_property(GLOBAL APPEND PROPERTY ORRERIX_PROGRAMS ${target})
+endfunction()
 
 # The generated sources that tell what program `name` is: the record that
 # --version and --help print, and on Windows the icon and version resource.
@@ -78,8 +99,11 @@ function(orrerix_gui_program name)
     set_target_properties(${name} PROPERTIES OUTPUT_NAME ${P_OUTPUT_NAME})
   endif()
   if(P_TEST_PROGRAM)
-    # A test's own program is not part of the installed suite.
-  elseif(P_DESTINATION STREQUAL "root")
+    # A test's own program is not part of the suite.
+    return()
+  endif()
+  orrerix_register_program(${name} KIND dialog SCRIPT ${rc})
+  if(P_DESTINATION STREQUAL "root")
     orrerix_install_program(${name} "")
   else()
     orrerix_install_program(${name} Calculators)

@@ -19,6 +19,13 @@ constexpr size_t kept_digits = 800;
 // a power this far out back into the double range.
 constexpr long long exponent_cap = 1000000000000000;
 
+// Powers of ten that are exact doubles.
+constexpr double exact_powers_of_ten[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                          1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                          1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr long long exact_power_limit = 22;
+constexpr size_t exact_digit_limit = 15;  // 10^15 < 2^53: every such integer is exact
+
 }  // namespace
 
 double read_number(const char* text) {
@@ -62,6 +69,17 @@ double read_number(const char* text) {
             digits += '1';
             --power;
         }
+    }
+
+    // Up to 15 digits and a power of ten up to 22 are both exact doubles, so
+    // one correctly rounded multiplication or division gives the correctly
+    // rounded value, as the full conversion does (the common short texts).
+    if (!digits.empty() && digits.size() <= exact_digit_limit && power >= -exact_power_limit &&
+        power <= exact_power_limit) {
+        double whole = 0.0;
+        for (char c : digits) whole = whole * 10.0 + (c - '0');
+        const double value = power < 0 ? whole / exact_powers_of_ten[-power] : whole * exact_powers_of_ten[power];
+        return negative ? -value : value;
     }
 
     // The value lies below ten to `magnitude` and at or above a tenth of it.

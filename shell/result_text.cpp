@@ -25,10 +25,13 @@ Decimal to_decimal(double value) {
     auto result = std::to_chars(text, text + sizeof text, std::fabs(value), std::chars_format::scientific,
                                 significant_digits - 1);
     *result.ptr = '\0';
-    // text is "d.dddddddddddddddde±xx"
+    // text is "d.dddddddddddddddde±xx" (two or three exponent digits)
     d.digits[0] = text[0];
     std::memcpy(d.digits + 1, text + 2, significant_digits - 1);
-    d.exponent = std::atoi(std::strchr(text, 'e') + 1);
+    const char* e = text + significant_digits + 1;
+    int exponent = 0;
+    for (const char* c = e + 2; c < result.ptr; ++c) exponent = exponent * 10 + (*c - '0');
+    d.exponent = e[1] == '-' ? -exponent : exponent;
     return d;
 }
 
@@ -61,44 +64,78 @@ char digit_at(const Decimal& d, int power) {
     return k >= 0 && k < significant_digits ? d.digits[k] : '0';
 }
 
-std::string fixed_text(Decimal d, int decimals) {
-    round_at(d, -decimals);
-    std::string s = d.negative ? "-" : "";
-    for (int p = d.exponent > 0 ? d.exponent : 0; p >= 0; --p) s += digit_at(d, p);
-    if (decimals > 0) {
-        s += '.';
-        for (int p = -1; p >= -decimals; --p) s += digit_at(d, p);
+// Characters written into a fixed-size buffer; what does not fit is
+// counted but dropped, so a caller can tell that the text was too long.
+struct Text {
+    char* out;
+    size_t capacity;  // including the terminating NUL
+    size_t size = 0;
+    void add(char c) {
+        if (size + 1 < capacity) out[size] = c;
+        ++size;
     }
-    return s;
+    bool fits() const { return size < capacity; }
+    void end() { out[size < capacity ? size : capacity - 1] = '\0'; }
+};
+
+void fixed_text(Decimal d, int decimals, Text& s) {
+    round_at(d, -decimals);
+    if (d.negative) s.add('-');
+    for (int p = d.exponent > 0 ? d.exponent : 0; p >= 0; --p) s.add(digit_at(d, p));
+    if (decimals > 0) {
+        s.add('.');
+        for (int p = -1; p >= -decimals; --p) s.add(digit_at(d, p));
+    }
 }
 
-std::string exponent_text(Decimal d, int decimals) {
+void exponent_text(Decimal d, int decimals, Text& s) {
     round_at(d, d.exponent - decimals);
-    std::string s = d.negative ? "-" : "";
-    s += d.digits[0];
+    if (d.negative) s.add('-');
+    s.add(d.digits[0]);
     if (decimals > 0) {
-        s += '.';
-        s.append(d.digits + 1, size_t(decimals));
+        s.add('.');
+        for (int k = 1; k <= decimals; ++k) s.add(k < significant_digits ? d.digits[k] : '0');
     }
     char exp[16];
     std::snprintf(exp, sizeof exp, "e%c%02d", d.exponent < 0 ? '-' : '+', std::abs(d.exponent));
-    return s + exp;
+    for (const char* c = exp; *c; ++c) s.add(*c);
+}
+
+// A whole number below 10^15 is exact among its 17 significant digits, so
+// rounding leaves it as it is: its own digits, then zero decimals.
+bool whole_text(double value, int decimals, Text& s) {
+    if (!(std::fabs(value) < 1e15) || value != std::trunc(value)) return false;
+    if (std::signbit(value)) s.add('-');
+    char digits[24];
+    auto end = std::to_chars(digits, digits + sizeof digits, static_cast<long long>(std::fabs(value))).ptr;
+    for (const char* c = digits; c < end; ++c) s.add(*c);
+    if (decimals > 0) s.add('.');
+    for (int k = 0; k < decimals; ++k) s.add('0');
+    return true;
+}
+
+void copy_text(const char* text, Text& s) {
+    for (const char* c = text; *c; ++c) s.add(*c);
 }
 
 }  // namespace
 
 void format_result(double value, int decimals, char (&out)[result_buffer_size]) {
-    std::string text;
+    Text text{out, result_buffer_size};
     if (std::isnan(value)) {
-        text = "nan";
+        copy_text("nan", text);
     } else if (std::isinf(value)) {
-        text = value < 0 ? "-inf" : "inf";
-    } else {
+        copy_text(value < 0 ? "-inf" : "inf", text);
+    } else if (!whole_text(value, decimals, text)) {
         Decimal d = to_decimal(value);
-        text = fixed_text(d, decimals);
-        if (text.size() >= result_buffer_size) text = exponent_text(d, decimals);
+        fixed_text(d, decimals, text);
+        if (!text.fits()) {
+            // Too long for the field's buffer: the same digits in exponent form.
+            text = Text{out, result_buffer_size};
+            exponent_text(d, decimals, text);
+        }
     }
-    std::snprintf(out, result_buffer_size, "%s", text.c_str());
+    text.end();
 }
 
 }  // namespace shell

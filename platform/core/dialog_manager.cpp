@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdio>
 #include <deque>
+#include <unordered_set>
 
 #include "platform/core/backend.h"
 #include "platform/core/resources.h"
@@ -16,6 +17,28 @@ namespace {
 std::vector<std::unique_ptr<HWND__>>& dialogs() {
     static std::vector<std::unique_ptr<HWND__>> all;
     return all;
+}
+
+struct KnownClass {
+    const char* name;
+    ControlClass control_class;
+};
+constexpr KnownClass known_classes[] = {
+    {"BUTTON", ControlClass::button},
+    {"EDIT", ControlClass::edit},
+    {"STATIC", ControlClass::static_text},
+};
+
+ControlClass control_class_of(const std::string& upper_name) {
+    for (const KnownClass& k : known_classes)
+        if (upper_name == k.name) return k.control_class;
+    return ControlClass::other;
+}
+
+// Every live dialog and control, so a handle is checked without a search.
+std::unordered_set<const HWND__*>& live_windows() {
+    static std::unordered_set<const HWND__*> live;
+    return live;
 }
 
 // Dialogs in the order they were last shown; the last live one is active.
@@ -132,12 +155,7 @@ bool can_focus(HWND w) {
 
 bool is_window(HWND w) {
     if (!w) return false;
-    for (auto& d : dialogs()) {
-        if (d.get() == w) return true;
-        for (auto& c : d->controls)
-            if (c.get() == w) return true;
-    }
-    return backend().is_foreign(w);
+    return live_windows().count(w) != 0 || backend().is_foreign(w);
 }
 
 HWND dialog_of(HWND w) {
@@ -147,9 +165,8 @@ HWND dialog_of(HWND w) {
 
 HWND find_control(HWND dialog, int id) {
     if (!is_window(dialog) || dialog->kind != WindowKind::dialog) return nullptr;
-    for (auto& c : dialog->controls)
-        if (c->id == id) return c.get();
-    return nullptr;
+    auto found = dialog->control_by_id.find(id);
+    return found == dialog->control_by_id.end() ? nullptr : found->second;
 }
 
 HWND find_dialog_by_title(const std::string& title) {
@@ -192,15 +209,19 @@ HWND create_dialog(int id, HWND owner, DLGPROC procedure, LPARAM init_param) {
         c->parent = d.get();
         c->id = ct.id;
         c->class_name = upper(ct.class_name);
+        c->control_class = control_class_of(c->class_name);
         c->style = ct.style;
         c->ex_style = ct.ex_style;
         c->x = ct.x; c->y = ct.y; c->width = ct.width; c->height = ct.height;
         c->text = ct.text;
         c->visible = (ct.style & WS_VISIBLE) != 0;
         c->enabled = !(ct.style & WS_DISABLED);
+        d->control_by_id.emplace(c->id, c.get());
         d->controls.push_back(std::move(c));
     }
     HWND dialog = d.get();
+    live_windows().insert(dialog);
+    for (auto& c : dialog->controls) live_windows().insert(c.get());
     dialogs().push_back(std::move(d));
     backend().created(dialog);
     HWND first = first_tab_stop(dialog);
@@ -279,6 +300,8 @@ void destroy_dialog(HWND dialog) {
     auto& queue = posted();
     for (auto it = queue.begin(); it != queue.end();)
         it = dialog_of(it->window) == dialog ? queue.erase(it) : it + 1;
+    live_windows().erase(dialog);
+    for (auto& c : dialog->controls) live_windows().erase(c.get());
     all.erase(std::remove_if(all.begin(), all.end(),
                              [dialog](const std::unique_ptr<HWND__>& d) { return d.get() == dialog; }),
               all.end());

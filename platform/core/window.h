@@ -5,12 +5,16 @@
 #include <cctype>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/rc_script.h"
 #include "platform/core/win32_subset.h"
 
 enum class WindowKind { dialog, control, foreign };
+// The control classes the dialog manager knows by name; other classes are
+// kept by name only.
+enum class ControlClass { other, button, edit, static_text };
 
 struct HWND__ {
     WindowKind kind = WindowKind::dialog;
@@ -18,6 +22,7 @@ struct HWND__ {
     HWND owner = nullptr;   // the dialog that owns a dialog
     int id = 0;             // control id, or the dialog's template id
     std::string class_name; // upper case: STATIC, EDIT, BUTTON
+    ControlClass control_class = ControlClass::other;  // of class_name
     uint32_t style = 0, ex_style = 0;
     int x = 0, y = 0, width = 0, height = 0;  // dialog units
     std::string text;
@@ -28,6 +33,7 @@ struct HWND__ {
     const platform::DialogTemplate* dialog_template = nullptr;
     DLGPROC procedure = nullptr;
     std::vector<std::unique_ptr<HWND__>> controls;
+    std::unordered_map<int, HWND> control_by_id;  // the first control with each id
     HWND focus = nullptr;
     bool modal = false;
     bool ended = false;
@@ -52,14 +58,16 @@ inline bool equal_ignoring_case(const std::string& a, const std::string& b) {
 
 inline bool is_push_button(HWND w) {
     uint32_t type = w->style & BS_TYPEMASK;
-    return w->kind == WindowKind::control && w->class_name == "BUTTON" &&
+    return w->kind == WindowKind::control && w->control_class == ControlClass::button &&
            (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON);
 }
 inline bool is_group_box(HWND w) {
-    return w->kind == WindowKind::control && w->class_name == "BUTTON" &&
+    return w->kind == WindowKind::control && w->control_class == ControlClass::button &&
            (w->style & BS_TYPEMASK) == BS_GROUPBOX;
 }
-inline bool is_edit(HWND w) { return w->kind == WindowKind::control && w->class_name == "EDIT"; }
-inline bool is_static(HWND w) { return w->kind == WindowKind::control && w->class_name == "STATIC"; }
+inline bool is_edit(HWND w) { return w->kind == WindowKind::control && w->control_class == ControlClass::edit; }
+inline bool is_static(HWND w) {
+    return w->kind == WindowKind::control && w->control_class == ControlClass::static_text;
+}
 
 }  // namespace platform

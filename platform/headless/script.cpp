@@ -41,7 +41,10 @@ bool split_number(const std::string& text, int& number, std::string& rest) {
     while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end]))) ++end;
     if (end == digits || end - digits > 9) return false;
     if (end < text.size() && text[end] != ' ') return false;
-    number = std::atoi(text.substr(0, end).c_str());
+    // At most nine digits: the value fits an int without overflow.
+    int value = 0;
+    for (size_t k = digits; k < end; ++k) value = value * 10 + (text[k] - '0');
+    number = digits > 0 && text[0] == '-' ? -value : value;
     rest = end < text.size() ? text.substr(end + 1) : std::string();
     return true;
 }

@@ -10,7 +10,8 @@
 
 namespace {
 
-constexpr auto timeout = std::chrono::seconds(5);
+// Only a safety net against a hung program, long enough for a loaded machine.
+constexpr auto timeout = std::chrono::seconds(60);
 constexpr int poll_ms = 10;
 
 // Reads what the program has written, waiting up to poll_ms, and notes when

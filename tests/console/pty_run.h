@@ -16,7 +16,7 @@ struct PtyRun {
 // Starts `program` with its standard input and output on a new terminal.
 PtyRun pty_start(const std::string& program);
 
-// Waits (at most a few seconds) until the program has shown `text` after the
+// Waits (up to a generous deadline) until the program has shown `text` after the
 // last text expected; true when it has.
 bool pty_expect(PtyRun& run, const std::string& text);
 

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -12,6 +11,7 @@
 #include "platform/core/win32_subset.h"
 #include "platform/fltk/dialog_font.h"
 #include "support/headless_run.h"
+#include "support/suite_programs.h"
 // X11 last: its macros would clash with the test framework.
 #include <FL/x.H>
 
@@ -23,8 +23,6 @@ namespace {
 
 // The flags of the Motif hints that decide the frame's buttons.
 constexpr unsigned long motif_close = 32, motif_minimize = 8;
-// A window must be on the screen this soon after its program starts.
-constexpr double start_seconds = 1.0;
 
 std::string zoomet2() { return tool_path("Calculators/Zoomet2"); }
 
@@ -42,20 +40,25 @@ void click_du(Window w, int x, int y, int width, int height) {
 class Desktop : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        std::string reason;
-        if (!start_x_server(reason)) {
-            skip_reason_ = reason;
-            return;
-        }
+        if (!start_x_server(failure_)) return;
         fl_open_display();
         desktop::load_dialog_font();
     }
-    void SetUp() override {
-        if (!skip_reason_.empty()) GTEST_SKIP() << "no X server could start: " << skip_reason_;
-    }
-    static std::string skip_reason_;
+    void SetUp() override { ASSERT_TRUE(failure_.empty()) << "no X server could start: " << failure_; }
+    static std::string failure_;
 };
-std::string Desktop::skip_reason_;
+std::string Desktop::failure_;
+
+// Presses keys in `program`'s focused field `id` (clicked at the given
+// dialog units first) and waits until the text reaches it: every X event
+// sent before has then been handled too.
+void type_into(DesktopProgram& program, Window w, int id, int x, int y, int width, int height,
+               const std::string& text) {
+    click_du(w, x, y, width, height);
+    xdotool("key ctrl+a");
+    xdotool("type " + text);
+    EXPECT_TRUE(program.wait_trace("set " + std::to_string(id) + " \"" + text + "\"")) << id << " " << text;
+}
 
 TEST(DesktopStart, WithoutADisplayTheProgramSaysWhyInOneLineAndFails) {
     ToolRun run = run_program(zoomet2(), "", {"ORRERIX_PLATFORM=", "DISPLAY=:999"});
@@ -74,8 +77,8 @@ TEST_F(Desktop, DialogFontHasTheClassicBaseUnits) {
 
 TEST_F(Desktop, CalculatorWindowHasItsTemplateGeometryLookAndToolFrame) {
     DesktopProgram program(zoomet2());
-    Window w = wait_window("Magnification", start_seconds);
-    ASSERT_NE(w, 0u) << "no window within a second";
+    Window w = wait_window("Magnification");
+    ASSERT_NE(w, 0u);
     Geometry g = geometry_of(w);
     EXPECT_EQ(g.width, px_x(120));
     EXPECT_EQ(g.height, px_y(175));
@@ -96,13 +99,12 @@ TEST_F(Desktop, CalculatorWindowHasItsTemplateGeometryLookAndToolFrame) {
         {px_x(15) + 2, px_y(85), 0xFFFFFF},                              // Calculate's highlight
         {2, 2, 0xC0C0C0},                                                // the dialog face
     };
-    // The window maps before it is painted: give it a moment.
-    auto painted = [&] {
+    // The window maps before it is painted: wait for the paint.
+    wait_until([&] {
         for (const Probe& p : probes)
             if (pixel_at(w, p.x, p.y) != p.rgb) return false;
         return true;
-    };
-    for (int k = 0; k < 100 && !painted(); ++k) usleep(10000);
+    });
     for (const Probe& p : probes)
         EXPECT_EQ(pixel_at(w, p.x, p.y), p.rgb) << "at " << p.x << "," << p.y;
 
@@ -117,21 +119,21 @@ TEST_F(Desktop, CalculatorWindowHasItsTemplateGeometryLookAndToolFrame) {
 
 TEST_F(Desktop, TypedInputsGiveTheResultAndTheZeroInputBoxOpensAndCloses) {
     DesktopProgram program(zoomet2());
-    Window w = wait_window("Magnification", start_seconds);
+    Window w = wait_window("Magnification");
     ASSERT_NE(w, 0u);
     click_du(w, 30, 25, 60, 14);  // field 102
     xdotool("type 1000");
     xdotool("key Tab");
     xdotool("type 25");
     click_du(w, 15, 85, 84, 14);  // Calculate, with the mouse
-    EXPECT_TRUE(program.wait_trace("set 104 \"40\"", 2));
+    EXPECT_TRUE(program.wait_trace("set 104 \"40\""));
 
     // The result can be copied and pasted into another field.
     click_du(w, 30, 120, 60, 14);
     xdotool("key ctrl+a ctrl+c");
     click_du(w, 30, 25, 60, 14);
     xdotool("key ctrl+a ctrl+v");
-    EXPECT_TRUE(program.wait_trace("set 102 \"40\"", 2));
+    EXPECT_TRUE(program.wait_trace("set 102 \"40\""));
 
     // A zero eyepiece focal length: result first, then the message box,
     // which Enter answers; the dialog stays.
@@ -139,22 +141,23 @@ TEST_F(Desktop, TypedInputsGiveTheResultAndTheZeroInputBoxOpensAndCloses) {
     xdotool("key ctrl+a");
     xdotool("type 0");
     xdotool("key alt+c");
-    EXPECT_TRUE(program.wait_trace("message \"Error\" \"Enter a number above zero.\" 0", 2));
-    Window box = wait_window("Error", 2);
+    EXPECT_TRUE(program.wait_trace("message \"Error\" \"Enter a number above zero.\" 0"));
+    Window box = wait_window("Error");
     ASSERT_NE(box, 0u);
     EXPECT_EQ(transient_for(box), w);
     std::vector<std::string> before_box = program.trace();
     EXPECT_TRUE(has(before_box, "set 104 \"inf\""));
     xdotool("key Return");
-    for (int k = 0; k < 100 && window_exists("Error"); ++k) usleep(10000);
-    EXPECT_FALSE(window_exists("Error"));
+    EXPECT_TRUE(wait_window_gone("Error"));
 
-    // Esc does nothing; Alt+E ends the program with 0.
+    // Esc does nothing (once a later key has reached the dialog, Esc has
+    // been handled); Alt+E ends the program with 0.
     xdotool("key Escape");
-    usleep(200000);
+    type_into(program, w, 102, 30, 25, 60, 14, "7");
     EXPECT_TRUE(window_exists("Magnification"));
+    EXPECT_TRUE(program.running());
     xdotool("key alt+e");
-    EXPECT_EQ(program.wait_exit(2), 0);
+    EXPECT_EQ(program.wait_exit(), 0);
     std::vector<std::string> trace = program.trace();
     ASSERT_GE(trace.size(), 2u);
     EXPECT_EQ(trace[trace.size() - 2], "end 100 0");
@@ -165,7 +168,7 @@ TEST_F(Desktop, TypedInputsGiveTheResultAndTheZeroInputBoxOpensAndCloses) {
 // owned modal tool window at (10, 10) from it.
 TEST_F(Desktop, SystemMenuDialogIsCentredWithCloseBoxAndItsOwnedDialogIsModal) {
     DesktopProgram program(PROBE_PATH);
-    Window w = wait_window("Probe window", start_seconds);
+    Window w = wait_window("Probe window");
     ASSERT_NE(w, 0u);
     Geometry g = geometry_of(w);
     EXPECT_EQ(g.width, px_x(160));
@@ -177,32 +180,34 @@ TEST_F(Desktop, SystemMenuDialogIsCentredWithCloseBoxAndItsOwnedDialogIsModal) {
     EXPECT_TRUE(has(atom_property(w, "_NET_WM_WINDOW_TYPE"), "_NET_WM_WINDOW_TYPE_NORMAL"));
 
     click_du(w, 110, 55, 45, 14);  // Owned
-    Window owned = wait_window("Owned probe", 2);
+    Window owned = wait_window("Owned probe");
     ASSERT_NE(owned, 0u);
     Geometry o = geometry_of(owned);
     EXPECT_EQ(o.x, g.x + px_x(10));
     EXPECT_EQ(o.y, g.y + px_y(10));
     EXPECT_EQ(transient_for(owned), w);
-    // The owner takes no input while its modal child is open.
+    // The owner takes no input while its modal child is open: neither
+    // click does anything, before or after the child ends. Once text typed
+    // after them has arrived, they have been handled.
     click_du(w, 58, 55, 45, 14);  // Find
     click_du(w, 5, 55, 45, 14);   // OK
-    usleep(200000);
-    EXPECT_TRUE(window_exists("Probe window"));
-    for (const std::string& line : program.trace()) EXPECT_EQ(line.rfind("post", 0), std::string::npos);
     click_du(owned, 10, 10, 60, 14);  // Back
-    EXPECT_TRUE(program.wait_trace("end 301 0", 2));
+    EXPECT_TRUE(program.wait_trace("end 301 0"));
+    type_into(program, w, 101, 15, 20, 130, 14, "x");
+    EXPECT_TRUE(window_exists("Probe window"));
+    EXPECT_TRUE(program.running());
+    for (const std::string& line : program.trace()) EXPECT_EQ(line.rfind("post", 0), std::string::npos);
 
     // Enter in the edit field presses the default button, which ends with 7.
-    click_du(w, 15, 20, 130, 14);
     xdotool("key Return");
-    EXPECT_EQ(program.wait_exit(2), 7);
+    EXPECT_EQ(program.wait_exit(), 7);
 }
 
 TEST_F(Desktop, FindWindowClosesAnotherProgramByItsTitleIgnoringCase) {
     DesktopProgram calculator(zoomet2());
     DesktopProgram probe(PROBE_PATH);
-    ASSERT_NE(wait_window("Magnification", start_seconds), 0u);
-    Window w = wait_window("Probe window", start_seconds);
+    ASSERT_NE(wait_window("Magnification"), 0u);
+    Window w = wait_window("Probe window");
     ASSERT_NE(w, 0u);
     struct Case {
         const char* typed;
@@ -218,17 +223,19 @@ TEST_F(Desktop, FindWindowClosesAnotherProgramByItsTitleIgnoringCase) {
         xdotool("key ctrl+a");
         xdotool(std::string("type '") + c.typed + "'");
         xdotool("key alt+f");
-        EXPECT_TRUE(probe.wait_trace(c.posted, 2)) << c.typed;
-        EXPECT_EQ(calculator.wait_exit(c.closes ? 2 : 0.3), c.closes ? 0 : -1) << c.typed;
+        EXPECT_TRUE(probe.wait_trace(c.posted)) << c.typed;
+        // A window that was not found got nothing: its program still runs.
+        if (c.closes)
+            EXPECT_EQ(calculator.wait_exit(), 0) << c.typed;
+        else
+            EXPECT_TRUE(calculator.running()) << c.typed;
     }
     EXPECT_TRUE(calculator.trace().size() >= 2 && calculator.trace().back() == "exit 0");
 }
 
 TEST_F(Desktop, LauncherHasACloseBox) {
-    std::string launcher = tool_path("Skydeck");
-    if (!std::filesystem::exists(launcher)) GTEST_SKIP() << "the launcher is not built yet";
-    DesktopProgram program(launcher);
-    Window w = wait_window("Orrerix V2", start_seconds);
+    DesktopProgram program(tool_path("Skydeck"));
+    Window w = wait_window("Orrerix V2");
     ASSERT_NE(w, 0u);
     std::vector<unsigned long> motif = cardinal_property(w, "_MOTIF_WM_HINTS");
     ASSERT_EQ(motif.size(), 5u);
@@ -238,42 +245,34 @@ TEST_F(Desktop, LauncherHasACloseBox) {
 // Every caption of every template of the suite, measured with the dialog
 // font against its control's rectangle as the widgets lay it out.
 TEST_F(Desktop, NoCaptionOfAnyTemplateIsClipped) {
-    namespace fs = std::filesystem;
-    int scripts = 0;
-    for (const char* folder : {"calculators", "launcher", "ephemeris", "moon", "downloaders"}) {
-        fs::path root = fs::path(SOURCE_ROOT) / folder;
-        if (!fs::exists(root)) continue;
-        for (const auto& entry : fs::recursive_directory_iterator(root)) {
-            if (entry.path().extension() != ".rc") continue;
-            std::ifstream in(entry.path(), std::ios::binary);
-            std::stringstream text;
-            text << in.rdbuf();
-            platform::ResourceScript script;
-            std::string error;
-            ASSERT_TRUE(platform::parse_rc(text.str(), script, error)) << entry.path() << ": " << error;
-            ++scripts;
-            for (const platform::DialogTemplate& d : script.dialogs)
-                for (const platform::ControlTemplate& c : d.controls) {
-                    std::string cls = c.class_name;
-                    for (char& ch : cls) ch = char(std::toupper(static_cast<unsigned char>(ch)));
-                    uint32_t type = c.style & BS_TYPEMASK;
-                    desktop::CaptionKind kind;
-                    if (cls == "STATIC")
-                        kind = desktop::CaptionKind::static_text;
-                    else if (cls == "BUTTON" && (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON))
-                        kind = desktop::CaptionKind::push_button;
-                    else if (cls == "BUTTON" && type == BS_GROUPBOX)
-                        kind = desktop::CaptionKind::group_box;
-                    else
-                        continue;
-                    EXPECT_TRUE(desktop::caption_fits(kind, platform::ansi_to_utf8(c.text), px_x(c.width),
-                                                      px_y(c.height)))
-                        << entry.path().filename() << " template " << d.id << " control " << c.id << " \""
-                        << platform::ansi_to_utf8(c.text) << "\" in " << c.width << " x " << c.height;
-                }
-        }
+    for (const SuiteProgram& program : dialog_programs()) {
+        std::string path = std::string(ORRERIX_SOURCE_ROOT) + "/" + program.folder + "/" + program.name + ".rc";
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        platform::ResourceScript script;
+        std::string error;
+        ASSERT_TRUE(platform::parse_rc(text.str(), script, error)) << path << ": " << error;
+        for (const platform::DialogTemplate& d : script.dialogs)
+            for (const platform::ControlTemplate& c : d.controls) {
+                std::string cls = c.class_name;
+                for (char& ch : cls) ch = char(std::toupper(static_cast<unsigned char>(ch)));
+                uint32_t type = c.style & BS_TYPEMASK;
+                desktop::CaptionKind kind;
+                if (cls == "STATIC")
+                    kind = desktop::CaptionKind::static_text;
+                else if (cls == "BUTTON" && (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON))
+                    kind = desktop::CaptionKind::push_button;
+                else if (cls == "BUTTON" && type == BS_GROUPBOX)
+                    kind = desktop::CaptionKind::group_box;
+                else
+                    continue;
+                EXPECT_TRUE(desktop::caption_fits(kind, platform::ansi_to_utf8(c.text), px_x(c.width),
+                                                  px_y(c.height)))
+                    << program.name << " template " << d.id << " control " << c.id << " \""
+                    << platform::ansi_to_utf8(c.text) << "\" in " << c.width << " x " << c.height;
+            }
     }
-    EXPECT_GT(scripts, 0) << "no .rc script found under " << SOURCE_ROOT;
 }
 
 }  // namespace

@@ -16,29 +16,27 @@ namespace {
 class TypedText : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        if (!start_x_server(skip_reason_)) return;
-        skip_reason_.clear();
+        if (!start_x_server(failure_)) return;
+        failure_.clear();
         fl_open_display();
         desktop::load_dialog_font();
     }
-    void SetUp() override {
-        if (!skip_reason_.empty()) GTEST_SKIP() << "no X server could start: " << skip_reason_;
-    }
-    static std::string skip_reason_;
+    void SetUp() override { ASSERT_TRUE(failure_.empty()) << "no X server could start: " << failure_; }
+    static std::string failure_;
 };
-std::string TypedText::skip_reason_;
+std::string TypedText::failure_;
 
 TEST_F(TypedText, ACharacterOutsideTheCodePageBecomesAQuestionMarkAtTheCaret) {
     DesktopProgram program(tool_path("Calculators/Zoomet2"));
-    Window w = wait_window("Magnification", 2);
+    Window w = wait_window("Magnification");
     ASSERT_NE(w, 0u);
     // Field 102 at (30, 25), 60 x 14 dialog units.
     click_at(w, desktop::du_to_px_x(30) + desktop::du_to_px_x(60) / 2,
              desktop::du_to_px_y(25) + desktop::du_to_px_y(14) / 2);
     xdotool("type '1\xe2\x88\x92" "2\xc3\xa9" "3'");  // 1, U+2212 minus, 2, é, 3
-    EXPECT_TRUE(program.wait_trace("set 102 \"1?2\xc3\xa9" "3\"", 5));
+    EXPECT_TRUE(program.wait_trace("set 102 \"1?2\xc3\xa9" "3\""));
     xdotool("key alt+e");
-    EXPECT_EQ(program.wait_exit(5), 0);
+    EXPECT_EQ(program.wait_exit(), 0);
 }
 
 TEST_F(TypedText, ATemplateThatCannotBeReadIsExplainedOnStandardError) {

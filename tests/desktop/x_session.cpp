@@ -41,12 +41,8 @@ std::string make_stand_ins() {
     return dir;
 }
 
-void sleep_ms(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
-
-double now() {
-    using namespace std::chrono;
-    return duration<double>(steady_clock::now().time_since_epoch()).count();
-}
+// Only a safety net against a hung test, long enough for a loaded machine.
+constexpr auto deadline = std::chrono::seconds(60);
 
 bool title_is(Window w, const std::string& title) {
     char* name = nullptr;
@@ -120,18 +116,18 @@ DesktopProgram::~DesktopProgram() {
     unlink(trace_file_.c_str());
 }
 
-int DesktopProgram::wait_exit(double seconds) {
-    double end = now() + seconds;
-    while (pid_ > 0) {
-        int status = 0;
-        if (waitpid(pid_, &status, WNOHANG) == pid_) {
-            pid_ = -1;
-            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        }
-        if (now() > end) return -1;
-        sleep_ms(10);
+bool DesktopProgram::running() {
+    int status = 0;
+    if (pid_ > 0 && waitpid(pid_, &status, WNOHANG) == pid_) {
+        pid_ = -1;
+        exit_code_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }
-    return -1;
+    return pid_ > 0;
+}
+
+int DesktopProgram::wait_exit() {
+    wait_until([this] { return !running(); });
+    return running() ? -1 : exit_code_;
 }
 
 std::vector<std::string> DesktopProgram::trace() const {
@@ -141,26 +137,32 @@ std::vector<std::string> DesktopProgram::trace() const {
     return lines;
 }
 
-bool DesktopProgram::wait_trace(const std::string& line, double seconds) const {
-    double end = now() + seconds;
-    do {
+bool DesktopProgram::wait_trace(const std::string& line) const {
+    return wait_until([&] {
         for (const std::string& l : trace())
             if (l == line) return true;
-        sleep_ms(10);
-    } while (now() < end);
-    return false;
+        return false;
+    });
 }
 
-Window wait_window(const std::string& title, double seconds) {
-    double end = now() + seconds;
-    do {
-        if (Window w = find_window(DefaultRootWindow(display), title)) return w;
-        sleep_ms(5);
-    } while (now() < end);
-    return 0;
+bool wait_until(const std::function<bool()>& done) {
+    auto end = std::chrono::steady_clock::now() + deadline;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+Window wait_window(const std::string& title) {
+    Window w = 0;
+    wait_until([&] { return (w = find_window(DefaultRootWindow(display), title)) != 0; });
+    return w;
 }
 
 bool window_exists(const std::string& title) { return find_window(DefaultRootWindow(display), title) != 0; }
+
+bool wait_window_gone(const std::string& title) { return wait_until([&] { return !window_exists(title); }); }
 
 Geometry geometry_of(Window w) {
     XWindowAttributes a;

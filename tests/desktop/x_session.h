@@ -1,11 +1,15 @@
 // An X server of the tests' own (Xvfb on a free display), the suite's real
 // programs started on it, and what the tests read back: windows by title,
 // their geometry, properties and pixels, and the programs' trace files.
+//
+// Every wait is for an event, up to one generous deadline that only stops a
+// hung test; no verdict depends on how fast the machine is.
 #pragma once
 
 #include <X11/Xlib.h>
 #include <sys/types.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,20 +24,28 @@ class DesktopProgram {
 public:
     explicit DesktopProgram(const std::string& path);
     ~DesktopProgram();
-    // The exit code, or -1 when it has not ended within `seconds`.
-    int wait_exit(double seconds);
+    // Waits for the program to end: its exit code, -1 at the deadline.
+    int wait_exit();
+    // Whether it has not ended (yet).
+    bool running();
     std::vector<std::string> trace() const;
     // Waits for a trace line equal to `line`.
-    bool wait_trace(const std::string& line, double seconds) const;
+    bool wait_trace(const std::string& line) const;
 
 private:
     pid_t pid_ = -1;
+    int exit_code_ = -1;
     std::string trace_file_;
 };
 
+// Polls `done` until it holds; false at the deadline.
+bool wait_until(const std::function<bool()>& done);
+
 // The mapped top-level window with that exact title, waiting for it.
-Window wait_window(const std::string& title, double seconds);
+Window wait_window(const std::string& title);
 bool window_exists(const std::string& title);
+// Waits until no mapped window has that title.
+bool wait_window_gone(const std::string& title);
 
 struct Geometry {
     int x = 0, y = 0, width = 0, height = 0;

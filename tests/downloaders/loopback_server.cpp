@@ -16,7 +16,7 @@
 namespace {
 
 constexpr int poll_interval_ms = 50;
-constexpr int request_timeout_ms = 5000;
+constexpr int request_timeout_ms = 60000;  // a safety net, long enough for a loaded machine
 
 int bound_socket(int& port) {
     // Not inherited: a program started meanwhile (a Wine server that lives

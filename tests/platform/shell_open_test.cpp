@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -23,6 +24,19 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr long first_success = 33;  // the shell's results above 32 mean success
+// Only a safety net for the waits below, long enough for a loaded machine.
+constexpr auto deadline = std::chrono::seconds(60);
+
+// Polls `done` until it holds or the deadline passes.
+template <typename Condition>
+bool wait_until(Condition done) {
+    auto end = std::chrono::steady_clock::now() + deadline;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
 
 // One start of a stand-in: working directory, /proc/<pid>/stat, arguments.
 struct Start {
@@ -71,7 +85,8 @@ protected:
 
     // A stand-in at `path` (relative to the working directory) that appends
     // one line per start to records/<name>; with a file "hold" present it
-    // then waits (at most 10 s) for "release" and records that it finished.
+    // then waits for "release" (at most two minutes) and records that it
+    // finished.
     void standin(const std::string& path, const std::string& name, bool executable = true) {
         const std::string record = dir_ + "/records/" + name;
         std::ofstream(path) << "#!/bin/sh\n"
@@ -81,7 +96,7 @@ protected:
                                "printf '%s\\n' \"$line\" >> '" << record << "'\n"
                                "[ -e '" << dir_ << "/hold' ] || exit 0\n"
                                "i=0\n"
-                               "while [ ! -e '" << dir_ << "/release' ] && [ $i -lt 200 ]; do\n"
+                               "while [ ! -e '" << dir_ << "/release' ] && [ $i -lt 2400 ]; do\n"
                                "  /bin/sleep 0.05; i=$((i + 1))\n"
                                "done\n"
                                ": > '" << record << ".finished'\n";
@@ -95,10 +110,11 @@ protected:
         }
     }
 
-    // The first `count` starts of stand-in `name`, waiting up to 5 s for them.
+    // The first `count` starts of stand-in `name`, in the order they
+    // recorded themselves, waiting for them.
     std::vector<Start> starts(const std::string& name, size_t count = 1) {
         std::vector<Start> found;
-        for (int tries = 0; tries < 500; ++tries) {
+        bool complete = wait_until([&] {
             std::ifstream in(dir_ + "/records/" + name);
             std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
             found.clear();
@@ -112,20 +128,17 @@ protected:
                 s.stat.insert(s.stat.begin(), stat.substr(0, stat.find(' ')));
                 found.push_back(s);
             }
-            if (found.size() >= count && text.back() == '\n') return found;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        ADD_FAILURE() << name << " did not start " << count << " time(s)";
+            return found.size() >= count && text.back() == '\n';
+        });
+        if (!complete) ADD_FAILURE() << name << " did not start " << count << " time(s)";
         return found;
     }
 
     bool recorded(const std::string& name) { return fs::exists(dir_ + "/records/" + name); }
 
-    // Whether record `name` appears within 5 s.
+    // Whether record `name` appears, waiting for it.
     bool appears(const std::string& name) {
-        for (int tries = 0; tries < 500 && !recorded(name); ++tries)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        return recorded(name);
+        return wait_until([&] { return recorded(name); });
     }
 
     struct SavedEnv {
@@ -216,13 +229,14 @@ TEST_F(ShellOpen, OtherFilesGoToXdgOpenAsOneArgument) {
 
     std::vector<Start> s = starts("xdg-open", std::size(files));
     ASSERT_EQ(s.size(), std::size(files));
-    // Each gets the file's absolute path, in the order opened.
-    std::vector<std::vector<std::string>> args;
+    // Each gets the file's absolute path as its one argument. The openers
+    // are detached, so nothing orders their records: compared as a set.
+    std::multiset<std::vector<std::string>> args;
     for (const Start& start : s) {
         EXPECT_EQ(start.cwd, dir_);
-        args.push_back(start.args);
+        args.insert(start.args);
     }
-    EXPECT_EQ(args, (std::vector<std::vector<std::string>>{
+    EXPECT_EQ(args, (std::multiset<std::vector<std::string>>{
                         {dir_ + "/DocumentationV2.txt"},
                         {dir_ + "/Calculators/notes.txt"},
                         {dir_ + "/-version.txt"},

@@ -1,5 +1,6 @@
-// The suite's twenty programs, for tests that go over every one of them.
-// Kept by hand here until the build's own list of programs reaches the tests.
+// The suite's programs, from the build's one list of them (every program
+// registers itself where CMake defines it, ORRERIX_PROGRAMS): for tests that
+// go over every one of them.
 #pragma once
 
 #include <string>
@@ -12,6 +13,7 @@ struct SuiteProgram {
     bool dialogs;           // a dialog program; false for the console tool
 };
 
+// Every program, in the order the build defines them (generated).
 const std::vector<SuiteProgram>& suite_programs();
 
 // The dialog programs alone, in the same order.

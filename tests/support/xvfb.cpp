@@ -6,13 +6,31 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-XvfbServer start_xvfb(int width, int height) {
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+// Gone, or a zombie nobody reaps yet.
+bool gone(pid_t pid) {
+    if (kill(pid, 0) != 0) return true;
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    size_t name_end = text.rfind(')');
+    return name_end == std::string::npos || text.compare(name_end + 1, 3, " Z ") == 0;
+}
+
+}  // namespace
+
+XvfbServer start_xvfb(int width, int height, bool own_session) {
     XvfbServer server;
     int fds[2];
     if (pipe(fds) != 0) return server;
     server.pid = fork();
     if (server.pid == 0) {
         close(fds[0]);
+        if (own_session) setsid();
         int null = open("/dev/null", O_RDWR);
         dup2(null, 0);
         dup2(null, 1);
@@ -28,7 +46,7 @@ XvfbServer start_xvfb(int width, int height) {
     std::string number;
     pollfd p{fds[0], POLLIN, 0};
     char c;
-    while (poll(&p, 1, 10000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    while (poll(&p, 1, 60000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
     close(fds[0]);
     if (number.empty())
         stop_xvfb(server);
@@ -38,9 +56,10 @@ XvfbServer start_xvfb(int width, int height) {
 }
 
 void stop_xvfb(XvfbServer& server) {
-    if (server.pid > 0) {
-        kill(server.pid, SIGTERM);
-        waitpid(server.pid, nullptr, 0);
+    if (server.pid > 0 && kill(server.pid, SIGTERM) == 0) {
+        // Our child is reaped here; another's, by whoever adopted it.
+        if (waitpid(server.pid, nullptr, 0) != server.pid)
+            for (int k = 0; k < 6000 && !gone(server.pid); ++k) usleep(10000);
     }
     server = XvfbServer{};
 }

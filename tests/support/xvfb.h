@@ -10,6 +10,9 @@ struct XvfbServer {
 };
 
 // Starts Xvfb with one screen of width × height pixels, listening on no
-// TCP port; waits up to 10 seconds for it to name its display.
-XvfbServer start_xvfb(int width, int height);
+// TCP port, and waits for it to name its display (a minute at most). With
+// `own_session` it runs in a session of its own and outlives the caller
+// (for a server several test programs share).
+XvfbServer start_xvfb(int width, int height, bool own_session = false);
+// Ends the server and waits until it is gone, child or not.
 void stop_xvfb(XvfbServer& server);

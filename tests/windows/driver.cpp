@@ -3,7 +3,7 @@
 // headless transcript's form, so a Wine run and a headless Linux run of the
 // same script can be compared line by line.
 //
-//   driver.exe <program.exe> <caption> < script
+//   driver.exe <program.exe> <caption> [<transient caption>...] < script
 //
 // starts the program, waits for its dialog (class "#32770") with that
 // caption, then runs the script on the dialog that is active:
@@ -13,14 +13,22 @@
 //   command <id>       WM_COMMAND with that identifier
 //   text <id>          prints "text <id> <text>" from GetDlgItemTextA
 //   close              WM_CLOSE
-//   await <caption>    waits for a dialog of any process with that caption,
-//                      prints "window "<caption>"" and closes it
+//   await <caption>    waits for a dialog with that caption of a process the
+//                      program started, prints "window "<caption>"", closes
+//                      it and waits for that process to end
 //
 // New dialogs print "dialog "<caption>"", message boxes
-// "message "<caption>" "<text>"" and are answered OK. At the end, close
-// requests go to the active dialog until the program ends; "exit <code>"
-// follows.
+// "message "<caption>" "<text>"" and are answered OK, one after the other.
+// Dialogs with a transient caption (a progress window shown while the
+// program works) are never printed: the driver waits until they are hidden.
+// At the end, close requests go to the active dialog until the program
+// ends; "exit <code>" follows. With ORRERIX_DRIVER_PID_FILE set, the
+// program's process id is written to that file once it has started.
+//
+// Every wait is for an event (a window shown, hidden or destroyed, a
+// message handled, a process ended); the deadlines only stop a hung run.
 #include <windows.h>
+#include <tlhelp32.h>
 
 #include <fcntl.h>
 #include <io.h>
@@ -33,21 +41,17 @@
 
 namespace {
 
-constexpr DWORD kWindowWaitMs = 20000;   // a program's first window under a cold Wine
-constexpr DWORD kReplyWaitMs = 10000;    // one message round trip
-constexpr DWORD kShowWaitMs = 500;       // a new dialog is shown once its loop idles
-constexpr DWORD kPollMs = 20;
-constexpr int kCloseAttempts = 10;
-constexpr DWORD kCloseWaitMs = 2000;     // per close request
-constexpr UINT kTextCodePage = 1252;     // the suite's texts
+constexpr DWORD deadline_ms = 90000;  // any one wait, on a loaded machine under a cold Wine
+constexpr DWORD poll_ms = 10;
+constexpr UINT text_code_page = 1252;  // the suite's texts
 
-const char kDialogClass[] = "#32770";
+const char dialog_class[] = "#32770";
 
 // Text of the program (code page 1252) as UTF-8, as the transcript shows it.
 std::string utf8_of(const char* text) {
-    int n = MultiByteToWideChar(kTextCodePage, 0, text, -1, nullptr, 0);
+    int n = MultiByteToWideChar(text_code_page, 0, text, -1, nullptr, 0);
     std::wstring wide(n, L'\0');
-    MultiByteToWideChar(kTextCodePage, 0, text, -1, &wide[0], n);
+    MultiByteToWideChar(text_code_page, 0, text, -1, &wide[0], n);
     int m = WideCharToMultiByte(CP_UTF8, 0, wide.c_str(), -1, nullptr, 0, nullptr, nullptr);
     std::string out(m, '\0');
     WideCharToMultiByte(CP_UTF8, 0, wide.c_str(), -1, &out[0], m, nullptr, nullptr);
@@ -59,9 +63,9 @@ std::string code_page_of(const std::string& utf8) {
     int n = MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), -1, nullptr, 0);
     std::wstring wide(n, L'\0');
     MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), -1, &wide[0], n);
-    int m = WideCharToMultiByte(kTextCodePage, 0, wide.c_str(), -1, nullptr, 0, nullptr, nullptr);
+    int m = WideCharToMultiByte(text_code_page, 0, wide.c_str(), -1, nullptr, 0, nullptr, nullptr);
     std::string out(m, '\0');
-    WideCharToMultiByte(kTextCodePage, 0, wide.c_str(), -1, &out[0], m, nullptr, nullptr);
+    WideCharToMultiByte(text_code_page, 0, wide.c_str(), -1, &out[0], m, nullptr, nullptr);
     out.resize(m > 0 ? m - 1 : 0);
     return out;
 }
@@ -105,7 +109,7 @@ std::string window_text(HWND window) {
 bool is_dialog(HWND window) {
     char name[64] = "";
     GetClassNameA(window, name, sizeof name);
-    return std::strcmp(name, kDialogClass) == 0;
+    return std::strcmp(name, dialog_class) == 0;
 }
 
 // A message box is a dialog whose only push buttons are the standard
@@ -151,9 +155,33 @@ std::vector<HWND> dialogs_of_thread(DWORD thread) {
     return found;
 }
 
+// Polls `done` until it holds; false when the deadline passes first.
+template <typename Condition>
+bool wait_until(Condition done) {
+    for (DWORD start = GetTickCount(); !done();) {
+        if (GetTickCount() - start > deadline_ms) return false;
+        Sleep(poll_ms);
+    }
+    return true;
+}
+
+// The processes `parent` started.
+std::vector<DWORD> children_of(DWORD parent) {
+    std::vector<DWORD> children;
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) return children;
+    PROCESSENTRY32 entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Process32First(snapshot, &entry); more; more = Process32Next(snapshot, &entry))
+        if (entry.th32ParentProcessID == parent && entry.th32ProcessID != parent)
+            children.push_back(entry.th32ProcessID);
+    CloseHandle(snapshot);
+    return children;
+}
+
 struct FoundWindow {
     const std::string* caption;
-    DWORD process;  // 0: any
+    std::vector<DWORD> processes;
     HWND window;
 };
 
@@ -162,20 +190,26 @@ BOOL CALLBACK match_caption(HWND window, LPARAM data) {
     if (!is_dialog(window) || !IsWindowVisible(window) || window_text(window) != *f.caption) return TRUE;
     DWORD process = 0;
     GetWindowThreadProcessId(window, &process);
-    if (f.process && process != f.process) return TRUE;
-    f.window = window;
-    return FALSE;
+    for (DWORD p : f.processes)
+        if (p == process) {
+            f.window = window;
+            return FALSE;
+        }
+    return TRUE;
 }
 
-// A visible top-level dialog with `caption`, of `process` (0: any), waited
-// for up to `wait_ms`.
-HWND wait_for_dialog(const std::string& caption, DWORD process, DWORD wait_ms) {
-    for (DWORD waited = 0;; waited += kPollMs) {
-        FoundWindow f{&caption, process, nullptr};
+// A visible top-level dialog with `caption` of one of `processes`, which
+// `processes_now` says afresh at each look.
+template <typename Processes>
+HWND wait_for_dialog(const std::string& caption, Processes processes_now) {
+    HWND found = nullptr;
+    wait_until([&] {
+        FoundWindow f{&caption, processes_now(), nullptr};
         EnumWindows(match_caption, reinterpret_cast<LPARAM>(&f));
-        if (f.window || waited >= wait_ms) return f.window;
-        Sleep(kPollMs);
-    }
+        found = f.window;
+        return found != nullptr;
+    });
+    return found;
 }
 
 bool contains(const std::vector<HWND>& windows, HWND w) {
@@ -191,23 +225,70 @@ struct Session {
     DWORD thread = 0;
     std::vector<HWND> seen;
     HWND active = nullptr;
+    std::vector<std::string> transient;  // captions never printed
 };
 
-// Waits until `window`'s thread has handled every message sent before, or
-// has entered a nested modal loop.
-void settle(HWND window) {
-    DWORD_PTR reply = 0;
-    SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL, kReplyWaitMs, &reply);
+bool is_transient(const Session& s, HWND window) {
+    std::string caption = window_text(window);
+    for (const std::string& t : s.transient)
+        if (t == caption) return true;
+    return false;
+}
+
+bool ended(const Session& s) { return WaitForSingleObject(s.process.hProcess, 0) == WAIT_OBJECT_0; }
+
+BOOL CALLBACK find_push_button(HWND child, LPARAM data) {
+    char name[64] = "";
+    GetClassNameA(child, name, sizeof name);
+    LONG type = GetWindowLongA(child, GWL_STYLE) & 0x0F;
+    if (lstrcmpiA(name, "Button") != 0 || (type != BS_PUSHBUTTON && type != BS_DEFPUSHBUTTON)) return TRUE;
+    *reinterpret_cast<HWND*>(data) = child;
+    return FALSE;
+}
+
+bool pushed(HWND button) {
+    DWORD_PTR state = 0;
+    SendMessageTimeoutA(button, BM_GETSTATE, 0, 0, SMTO_NORMAL, deadline_ms, &state);
+    return (state & BST_PUSHED) != 0;
+}
+
+// Waits until the program's thread has taken a message posted now from one
+// of its message loops: what it was doing has returned, or has entered a
+// nested modal loop (whose dialog then exists). A sent message would not
+// do: a thread answers those whenever it waits on a message it sends
+// itself, in the middle of its work. The posted message only shows a push
+// button of one of its dialogs pressed, which the driver undoes at once.
+void settle(Session& s) {
+    while (!ended(s)) {
+        HWND button = nullptr;
+        for (HWND w : s.seen)
+            if (IsWindow(w) && !button) EnumChildWindows(w, find_push_button, reinterpret_cast<LPARAM>(&button));
+        if (!button) {
+            WaitForSingleObject(s.process.hProcess, deadline_ms);
+            return;
+        }
+        PostMessageA(button, BM_SETSTATE, TRUE, 0);
+        if (!wait_until([&] { return !IsWindow(button) || ended(s) || pushed(button); })) {
+            print_line("error the program does not take its messages");
+            return;
+        }
+        if (IsWindow(button)) {
+            SendMessageTimeoutA(button, BM_SETSTATE, FALSE, 0, SMTO_NORMAL, deadline_ms, nullptr);
+            return;
+        }
+        // Its dialog went away meanwhile: ask another one.
+    }
 }
 
 void answer_message_box(Session& s, HWND box) {
     // The OK button; a box without one takes the close command instead.
     HWND ok = GetDlgItem(box, IDOK);
-    if (ok) SendNotifyMessageA(ok, BM_CLICK, 0, 0);
+    if (ok) PostMessageA(ok, BM_CLICK, 0, 0);
     else PostMessageA(box, WM_CLOSE, 0, 0);
-    for (DWORD waited = 0; IsWindow(box) && IsWindowVisible(box) && waited < kReplyWaitMs; waited += kPollMs)
-        Sleep(kPollMs);
-    settle(s.active);
+    // Destroyed, not only hidden: then its modal loop has returned, and
+    // the program goes on with whatever it does next, a second box included.
+    if (!wait_until([&] { return !IsWindow(box) || ended(s); })) print_line("error a message box stays open");
+    settle(s);
 }
 
 // The enabled, visible dialog of the program that was opened last.
@@ -218,28 +299,42 @@ HWND active_dialog(const Session& s) {
     return active;
 }
 
+// A transient window still shown means the program is still at work: waits
+// until it is hidden and the program has settled again.
+void wait_for_transients(Session& s) {
+    for (HWND w : dialogs_of_thread(s.thread)) {
+        if (!is_transient(s, w)) continue;
+        if (!contains(s.seen, w)) s.seen.push_back(w);
+        if (!IsWindowVisible(w)) continue;
+        if (!wait_until([&] { return !IsWindow(w) || !IsWindowVisible(w) || ended(s); }))
+            print_line("error \"" + escaped(window_text(w), true) + "\" stays open");
+        settle(s);
+    }
+}
+
+// The next dialog of the program not seen before, once it is shown; null
+// when there is none. A modal dialog is created before its loop runs and
+// shown once the loop idles, so a new hidden one is waited for until it is
+// shown (or destroyed, when it ended during its initialisation).
+HWND next_new_dialog(Session& s) {
+    for (HWND w : dialogs_of_thread(s.thread)) {
+        if (contains(s.seen, w)) continue;
+        if (!wait_until([&] { return !IsWindow(w) || IsWindowVisible(w) || ended(s); })) {
+            print_line("error \"" + escaped(window_text(w), true) + "\" is never shown");
+            s.seen.push_back(w);
+            continue;
+        }
+        if (IsWindow(w) && IsWindowVisible(w)) return w;
+    }
+    return nullptr;
+}
+
 // Prints the dialogs and message boxes that opened since the last look,
 // answers the boxes, and picks the active dialog.
 void look_around(Session& s) {
     for (;;) {
-        HWND fresh = nullptr;
-        for (DWORD waited = 0; !fresh; waited += kPollMs) {
-            bool hidden_new = false;
-            for (HWND w : dialogs_of_thread(s.thread)) {
-                if (contains(s.seen, w)) continue;
-                if (IsWindowVisible(w)) { fresh = w; break; }
-                hidden_new = true;
-            }
-            // A dialog shows itself once its modal loop idles; one that stays
-            // hidden (a modeless window already ended) is remembered as seen.
-            if (fresh || !hidden_new) break;
-            if (waited >= kShowWaitMs) {
-                for (HWND w : dialogs_of_thread(s.thread))
-                    if (!contains(s.seen, w)) s.seen.push_back(w);
-                break;
-            }
-            Sleep(kPollMs);
-        }
+        wait_for_transients(s);
+        HWND fresh = next_new_dialog(s);
         if (!fresh) break;
         std::string text;
         if (is_message_box(fresh, &text)) {
@@ -254,25 +349,32 @@ void look_around(Session& s) {
     s.active = active_dialog(s);
 }
 
-// Sends a message without waiting for it to be handled (the handler may
-// open a modal box), then waits for the program to settle.
+// Posts a message, as input arrives: the program takes it from its message
+// loop once it is done with what came before, and the handler may open a
+// modal box. Then waits for the program to settle.
 void deliver(Session& s, HWND target, UINT message, WPARAM wparam) {
-    SendNotifyMessageA(target, message, wparam, 0);
-    settle(s.active);
-    Sleep(kPollMs);
-    settle(s.active);
+    PostMessageA(target, message, wparam, 0);
+    settle(s);
     look_around(s);
 }
 
-void await_window(const std::string& caption) {
-    HWND w = wait_for_dialog(caption, 0, kWindowWaitMs);
+void await_window(const Session& s, const std::string& caption) {
+    DWORD parent = s.process.dwProcessId;
+    HWND w = wait_for_dialog(caption, [&] { return children_of(parent); });
     if (!w) {
         print_line("error no window \"" + escaped(caption, true) + "\"");
         return;
     }
     print_line("window \"" + escaped(caption, true) + "\"");
+    DWORD id = 0;
+    GetWindowThreadProcessId(w, &id);
+    HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, id);
     PostMessageA(w, WM_CLOSE, 0, 0);
-    for (DWORD waited = 0; IsWindow(w) && waited < kReplyWaitMs; waited += kPollMs) Sleep(kPollMs);
+    if (process) {
+        if (WaitForSingleObject(process, deadline_ms) != WAIT_OBJECT_0)
+            print_line("error \"" + escaped(caption, true) + "\" did not end");
+        CloseHandle(process);
+    }
 }
 
 void run_command(Session& s, const std::string& line, int number) {
@@ -305,22 +407,32 @@ void run_command(Session& s, const std::string& line, int number) {
         GetDlgItemTextA(s.active, id, buffer, sizeof buffer);
         print_line("text " + std::to_string(id) + " " + escaped(utf8_of(buffer), false));
     } else if (name == "await") {
-        await_window(rest);
+        await_window(s, rest);
     } else {
         print_line("error " + std::to_string(number) + ": unknown command " + name);
     }
 }
 
-// Close requests to the active dialog until the program ends.
+// A close request to the active dialog, one at a time until none is left
+// and the program ends.
 DWORD close_program(Session& s) {
-    for (int k = 0; k < kCloseAttempts; ++k) {
-        if (WaitForSingleObject(s.process.hProcess, 0) == WAIT_OBJECT_0) break;
+    bool stuck = false;
+    while (!ended(s) && !stuck) {
         HWND target = active_dialog(s);
-        if (target) PostMessageA(target, WM_CLOSE, 0, 0);
-        WaitForSingleObject(s.process.hProcess, kCloseWaitMs);
+        if (!target) {
+            stuck = WaitForSingleObject(s.process.hProcess, deadline_ms) != WAIT_OBJECT_0;
+            break;
+        }
+        PostMessageA(target, WM_CLOSE, 0, 0);
+        stuck = !wait_until([&] { return !IsWindow(target) || !IsWindowVisible(target) || ended(s); });
+        if (!stuck && !ended(s)) {
+            // What the close led to: the owner active again, or a new box.
+            settle(s);
+            look_around(s);
+        }
     }
     DWORD code = STILL_ACTIVE;
-    if (WaitForSingleObject(s.process.hProcess, 0) != WAIT_OBJECT_0) {
+    if (!ended(s)) {
         print_line("error the program did not end");
         TerminateProcess(s.process.hProcess, 1);
     }
@@ -339,8 +451,8 @@ bool read_line(std::string& line) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: driver <program.exe> <caption> < script\n");
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: driver <program.exe> <caption> [<transient caption>...] < script\n");
         return 2;
     }
     // Lines end in LF alone, as the headless transcript's do.
@@ -354,8 +466,20 @@ int main(int argc, char** argv) {
         print_line("error cannot start " + std::string(argv[1]));
         return 1;
     }
+    // For a test that ends the program itself: its process id, in the file
+    // ORRERIX_DRIVER_PID_FILE names.
+    if (const char* file = std::getenv("ORRERIX_DRIVER_PID_FILE")) {
+        std::string partial = std::string(file) + ".partial";
+        if (FILE* f = std::fopen(partial.c_str(), "w")) {
+            std::fprintf(f, "%lu\n", static_cast<unsigned long>(s.process.dwProcessId));
+            std::fclose(f);
+            MoveFileExA(partial.c_str(), file, MOVEFILE_REPLACE_EXISTING);
+        }
+    }
+    for (int k = 3; k < argc; ++k) s.transient.push_back(argv[k]);
     std::string caption = argv[2];
-    HWND main_dialog = wait_for_dialog(caption, s.process.dwProcessId, kWindowWaitMs);
+    DWORD id = s.process.dwProcessId;
+    HWND main_dialog = wait_for_dialog(caption, [id] { return std::vector<DWORD>{id}; });
     if (!main_dialog) {
         print_line("error no window \"" + escaped(caption, true) + "\"");
         TerminateProcess(s.process.hProcess, 1);

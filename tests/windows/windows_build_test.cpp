@@ -7,20 +7,19 @@
 #include <gtest/gtest.h>
 
 #include "support/headless_run.h"
+#include "support/suite_programs.h"
 
 namespace {
 
-const std::string kBuild = ORRERIX_WINDOWS_BUILD;
+const std::string build = ORRERIX_WINDOWS_BUILD;
 
-// Every file of the zip, as the launcher and users find them.
-const std::vector<std::string> kZipEntries = {
-    "Skydeck.exe",           "DocumentationV2.txt",   "Calculators/Zoomet2.exe",  "Calculators/Spanzo2.exe",
-    "Calculators/Ratiox2.exe", "Calculators/Pupillo2.exe", "Calculators/Skypatch2.exe", "Calculators/Photra2.exe",
-    "Calculators/Twinnar2.exe", "Calculators/Resolva2.exe", "Calculators/Cratex2.exe",  "Calculators/Lumvex2.exe",
-    "Calculators/Dimrin2.exe", "Calculators/Kalendo2.exe", "Calculators/Orbitra2.exe", "Calculators/Wandrel.exe",
-    "Calculators/Moon.exe",    "Calculators/Horizal2.exe", "Calculators/Orbiview2.exe", "Calculators/Coronet2.exe",
-    "Calculators/Ovalcast2.exe",
-};
+// Every file of the zip, all in one folder Orrerix/, laid out as the
+// launcher and users find them: the guide and every program of the suite.
+std::vector<std::string> zip_entries() {
+    std::vector<std::string> entries = {"Orrerix/DocumentationV2.txt"};
+    for (const SuiteProgram& p : suite_programs()) entries.push_back("Orrerix/" + p.installed + ".exe");
+    return entries;
+}
 
 std::vector<std::string> sorted(std::vector<std::string> v) {
     std::sort(v.begin(), v.end());
@@ -33,19 +32,19 @@ size_t count_of(const std::string& text, const std::string& part) {
     return n;
 }
 
-TEST(WindowsBuild, ZipHoldsTheLauncherTheGuideAndEveryTool) {
-    ToolRun list = run_program(ORRERIX_CMAKE, "", {}, "", {"-E", "tar", "tf", kBuild + "/Orrerix-V2-windows.zip"});
-    ASSERT_EQ(list.exit_code, 0) << "no zip in " << kBuild << ": run `make windows`\n" << list.err;
-    EXPECT_EQ(sorted(lines_of(list.out)), sorted(kZipEntries));
+TEST(WindowsBuild, ZipHoldsTheLauncherTheGuideAndEveryToolInOneFolder) {
+    ToolRun list = run_program(ORRERIX_CMAKE, "", {}, "", {"-E", "tar", "tf", build + "/Orrerix-V2-windows.zip"});
+    ASSERT_EQ(list.exit_code, 0) << "no zip in " << build << ": run `make windows`\n" << list.err;
+    EXPECT_EQ(sorted(lines_of(list.out)), sorted(zip_entries()));
 }
 
 TEST(WindowsBuild, ProgramsHaveTheirSubsystemAndOnlyTheirOwnManifest) {
-    for (const std::string& entry : kZipEntries) {
-        if (entry.size() < 4 || entry.substr(entry.size() - 4) != ".exe") continue;
-        std::string exe = kBuild + "/Orrerix/" + entry;
+    for (const SuiteProgram& p : suite_programs()) {
+        std::string entry = p.installed + ".exe";
+        std::string exe = build + "/Orrerix/" + entry;
         ToolRun headers = run_program(ORRERIX_OBJDUMP, "", {}, "", {"-p", exe});
         ASSERT_EQ(headers.exit_code, 0) << exe << ": run `make windows`";
-        bool console = entry == "Calculators/Horizal2.exe";
+        bool console = !p.dialogs;
         EXPECT_NE(headers.out.find(console ? "(Windows CUI)" : "(Windows GUI)"), std::string::npos) << entry;
         // Self-contained: no compiler run-time DLLs to ship beside it.
         for (const char* dll : {"libstdc++", "libgcc", "libwinpthread"})
