@@ -194,8 +194,8 @@ TEST_F(WineDownloads, HttpsThatIsNotTrustedOrNotTlsReplacesNothing) {
 // The shipped program, unrouted: the service's real name resolves to the
 // loopback interface and the test CA is the whole system trust store (Wine
 // reads the system's), in a network and a file-system view of the test's
-// own. The wineserver owns the programs' sockets, so a copy of the prefix
-// gets a server of its own inside that network.
+// own. The wineserver owns the programs' sockets, so a prefix of the
+// test's own is made inside that network, its server with it.
 TEST_F(WineDownloads, AtTheRealHostNameOnlyACertificateTrustedForThatNameServes) {
     TestCertificates certificates;
     ASSERT_EQ(certificates.failure(), "");
@@ -205,7 +205,6 @@ TEST_F(WineDownloads, AtTheRealHostNameOnlyACertificateTrustedForThatNameServes)
     std::ofstream(etc + "/certs/ca-certificates.crt") << file_text(certificates.ca_file());
     std::ofstream(etc + "/hosts") << "127.0.0.1 localhost www.swpc.noaa.gov\n";
     std::string prefix = wine::fresh_folder() + "/prefix";
-    ASSERT_EQ(run_program("/bin/cp", "", {}, "", {"-a", wine::prefix_folder(), prefix}).exit_code, 0);
     const std::vector<std::string> own_prefix = {"WINEPREFIX=" + prefix};
     const std::string image("GIF89a\0\x01 the northern oval", 27);
     IsolatedRun isolated = run_in_private_network(
@@ -214,6 +213,8 @@ TEST_F(WineDownloads, AtTheRealHostNameOnlyACertificateTrustedForThatNameServes)
                 const std::vector<std::string>& env;
                 ~StopServer() { wine::stop_server(env); }
             } stop_at_end{own_prefix};
+            ToolRun boot = wine::run({"wineboot", "-i"}, "", "", own_prefix);
+            EXPECT_EQ(boot.exit_code, 0) << boot.err;
             struct Case {
                 const char* certificate;
                 bool trusted;

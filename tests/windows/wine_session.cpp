@@ -162,8 +162,6 @@ std::string windows_path(const std::string& path) {
     return out;
 }
 
-std::string prefix_folder() { return prefix; }
-
 void stop_server(const std::vector<std::string>& env) {
     std::vector<std::string> all = session_env();
     all.insert(all.end(), env.begin(), env.end());

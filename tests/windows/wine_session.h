@@ -34,8 +34,6 @@ ToolRun run(const std::vector<std::string>& args, const std::string& input = "",
 // path relative to the suite's folder with Windows separators.
 std::string windows_path(const std::string& path);
 
-// The session's Wine prefix.
-std::string prefix_folder();
 // Ends the wineserver, and every program in it, of the prefix that `env`
 // names (WINEPREFIX=...), the session's own when it names none.
 void stop_server(const std::vector<std::string>& env = {});
