@@ -1,6 +1,8 @@
 # The commands people type. Everything builds with CMake underneath.
 BUILD ?= build
 WINDOWS_BUILD ?= build-windows
+WEB_BUILD ?= build-web
+WEB_PORT ?= 8000
 SANITIZE_BUILD ?= build-sanitize
 FUZZ_BUILD ?= build-fuzz
 # How long `make fuzz` runs each fuzz target.
@@ -11,7 +13,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
 PACKAGE_BUILD ?= build-package
 
-.PHONY: all run build test windows sanitize fuzz bench bootstrap clean install uninstall package
+.PHONY: all run build test windows sanitize fuzz web web-run web-test-deps bench bootstrap clean install uninstall package
 
 all: build
 
@@ -30,7 +32,11 @@ run: build
 	cd $(BUILD)/Orrerix && exec ./Skydeck
 
 # The programs, then the tests (not part of `make build`), then every test.
+# The browser pages are built and tested too wherever Emscripten is
+# installed (scripts/bootstrap installs it); elsewhere their tests skip.
 test: build windows
+	@if command -v em++ >/dev/null 2>&1; then $(MAKE) --no-print-directory web web-test-deps; \
+	else echo "make test: Emscripten is not installed; the browser tests will skip"; fi
 	cmake --build $(BUILD) -j $(JOBS) --target tests
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
@@ -43,6 +49,25 @@ $(WINDOWS_BUILD)/CMakeCache.txt:
 # $(WINDOWS_BUILD)/Orrerix-V2-windows.zip, with the programs the Wine tests run.
 windows: bootstrap $(WINDOWS_BUILD)/CMakeCache.txt
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target orrerix_windows_zip orrerix_wine_programs
+
+# The suite in the browser: every dialog program and the console tool built
+# with Emscripten into $(WEB_BUILD)/, one page each (the launcher is
+# index.html), served as static files. em++ runs under node and needs
+# Debian's acorn module.
+web: bootstrap
+	NODE_PATH=/usr/share/nodejs cmake -S . -B $(WEB_BUILD) \
+	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/emscripten.cmake -DCMAKE_BUILD_TYPE=Release
+	NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD) -j $(JOBS)
+
+# Serves the pages on this machine only.
+web-run: web
+	@echo "The suite in the browser: http://127.0.0.1:$(WEB_PORT)/"
+	cd $(WEB_BUILD) && exec python3 -m http.server $(WEB_PORT) --bind 127.0.0.1
+
+# The browser tests' driver (puppeteer-core, no browser download).
+web-test-deps: tests/web/node_modules/.package-lock.json
+tests/web/node_modules/.package-lock.json: tests/web/package.json tests/web/package-lock.json
+	cd tests/web && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error
 
 # The Linux suite built with AddressSanitizer and UndefinedBehaviorSanitizer
 # in its own folder, and its tests run there; the first fault fails the test
@@ -98,4 +123,4 @@ package: bootstrap
 	@ls $(PACKAGE_BUILD)/orrerix_*.deb
 
 clean:
-	rm -rf $(BUILD) $(WINDOWS_BUILD) $(PACKAGE_BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(WINDOWS_BUILD) $(WEB_BUILD) $(PACKAGE_BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)

@@ -8,6 +8,8 @@
 # script goes to windres; elsewhere the script and the manifest it names are
 # embedded in the program, where the platform layer's own reader parses them.
 # The program lands in build/Orrerix/Calculators (or build/Orrerix for root).
+# In the browser build it gets its page in the site, the launcher's being
+# index.html.
 # SUMMARY says what the program is, for --help and the Windows file
 # description ("the magnification of a telescope with an eyepiece"). Unless
 # it is a TEST_PROGRAM, it is registered as a program of the suite.
@@ -23,6 +25,7 @@ include(${CMAKE_CURRENT_LIST_DIR}/install_program.cmake)
 
 set(ORRERIX_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
 set(ORRERIX_EMBED_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/embed_resources.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/web_page.cmake)
 
 function(orrerix_register_program target)
   cmake_parse_arguments(P "" "KIND;SCRIPT" "" ${ARGN})
@@ -95,8 +98,17 @@ function(orrerix_gui_program name)
     set(dir ${ORRERIX_CALCULATORS})
   endif()
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${dir})
+  set(program ${name})
   if(P_OUTPUT_NAME)
     set_target_properties(${name} PROPERTIES OUTPUT_NAME ${P_OUTPUT_NAME})
+    set(program ${P_OUTPUT_NAME})
+  endif()
+  if(EMSCRIPTEN)
+    set(page ${program}.html)
+    if(P_DESTINATION STREQUAL "root")
+      set(page index.html)
+    endif()
+    orrerix_web_page(${name} ${page} dialog_page.html.in ${program})
   endif()
   if(P_TEST_PROGRAM)
     # A test's own program is not part of the suite.

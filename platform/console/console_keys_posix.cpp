@@ -1,5 +1,5 @@
 // Console keys on POSIX terminals: one key in non-canonical mode without echo.
-#ifndef _WIN32
+#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
 #include "platform/console/console_keys.h"
 
 #include <cerrno>

@@ -13,11 +13,18 @@ constexpr BackendEntry backends[] = {
 #ifdef ORRERIX_DESKTOP
     {"fltk", make_fltk_backend},
 #endif
+#ifdef ORRERIX_WEB
+    {"web", make_web_backend},
+#endif
 };
 
-// What runs when ORRERIX_PLATFORM is unset: real windows, and why a build
-// may have none.
+// What runs when ORRERIX_PLATFORM is unset: real windows (in the browser,
+// the page), and why a build may have none.
+#ifdef ORRERIX_WEB
+constexpr const char* windowed_backend = "web";
+#else
 constexpr const char* windowed_backend = "fltk";
+#endif
 constexpr const char* windowed_missing =
     "this build has no desktop windows (the CMake option ORRERIX_DESKTOP was off)";
 

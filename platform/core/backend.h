@@ -71,5 +71,6 @@ Backend* choose_backend(const char* setting, std::string& reason);
 // The backends' own start calls, one for each row of the table.
 Backend* make_headless_backend(std::string& reason);
 Backend* make_fltk_backend(std::string& reason);
+Backend* make_web_backend(std::string& reason);
 
 }  // namespace platform

@@ -20,6 +20,28 @@ protected:
         failure_.clear();
         fl_open_display();
         desktop::load_dialog_font();
+        map_typed_keysyms();
+    }
+    // xdotool types a character the keyboard lacks by remapping a key for a
+    // moment, which a busy program may read only after the mapping is back.
+    // Mapped for good before the program starts, each has a key of its own.
+    static void map_typed_keysyms() {
+        Display* d = x_display();
+        int low = 0, high = 0, per = 0;
+        XDisplayKeycodes(d, &low, &high);
+        KeySym* map = XGetKeyboardMapping(d, low, high - low + 1, &per);
+        const KeySym wanted[] = {0x1002212 /* U+2212 minus sign */, XK_eacute};
+        int next = 0;
+        for (int code = high; code >= low && next < 2; --code) {
+            bool unused = true;
+            for (int k = 0; k < per; ++k) unused = unused && map[(code - low) * per + k] == NoSymbol;
+            if (!unused) continue;
+            KeySym syms[2] = {wanted[next], wanted[next]};
+            XChangeKeyboardMapping(d, code, 2, syms, 1);
+            ++next;
+        }
+        XFree(map);
+        XSync(d, False);
     }
     void SetUp() override { ASSERT_TRUE(failure_.empty()) << "no X server could start: " << failure_; }
     static std::string failure_;

@@ -1,0 +1,125 @@
+// The launcher's page in a real browser: a button opens the tool's page as a
+// new window, the About box opens the guide, and the close step of the
+// magnification buttons reaches another page of the suite by its title.
+import assert from 'node:assert/strict';
+import { after, before, test } from 'node:test';
+
+import {
+  control, dialogScreenshot, headless, launch, openPage, press, requirements, serve, site, transcriptOf,
+  waitForIdle,
+} from './support.mjs';
+
+const env = await requirements(['Skydeck', 'Calculators/Zoomet2']);
+let server, browser;
+before(async () => {
+  server = await serve(site);
+  browser = await launch(env);
+});
+after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+// A page of the suite's site that takes part in the suite's window channel
+// with the given titles, standing in for another program's window; it keeps
+// the close requests it gets and the other pages' titles it hears.
+async function standIn(titles) {
+  const page = await browser.newPage();
+  await page.goto(server.base + 'DocumentationV2.txt');
+  await page.evaluate((titles) => {
+    const channel = new BroadcastChannel('orrerix-windows');
+    const id = 'stand-in';
+    window.closeRequests = [];
+    window.pages = new Map();
+    window.firstClose = new Promise((resolve) => { window.noteClose = resolve; });
+    window.channel = channel;
+    channel.onmessage = ({ data }) => {
+      if (data.type === 'hello') channel.postMessage({ type: 'titles', from: id, titles });
+      if (data.type === 'titles' || data.type === 'hello') window.pages.set(data.from, data.titles);
+      if (data.type === 'close' && data.to === id) {
+        window.closeRequests.push(data.title);
+        window.noteClose();
+      }
+    };
+    channel.postMessage({ type: 'hello', from: id, titles });
+  }, titles);
+  return page;
+}
+
+const opened = (name) => browser.waitForTarget((t) => t.url().startsWith(server.base + name));
+
+test('a button opens its tool in a new window; About opens the guide', async () => {
+  const launcher = await openPage(browser, server.base);
+  assert.equal(await launcher.title(), 'Orrerix V2');
+  await dialogScreenshot(launcher, 'web-skydeck');
+
+  const tool = opened('Zoomet2.html');
+  await press(launcher, control(100, 101));
+  const page = await (await tool).page();
+  await page.waitForSelector('.dialog[data-dialog-id="100"]:not([hidden])');
+  assert.equal(await page.title(), 'Magnification');
+  // The tool's page belongs to the launcher's window, as a started program
+  // does: its end closes it.
+  assert.equal(await page.evaluate(() => window.opener !== null), true);
+  const gone = new Promise((resolve) => page.once('close', resolve));
+  // The click's own answer may never come: the page closes under it.
+  page.click(control(100, 105)).catch(() => {});
+  await gone;
+
+  await press(launcher, control(100, 119));
+  assert.equal(await launcher.title(), 'About');
+  const guide = opened('DocumentationV2.txt');
+  await press(launcher, control(120, 123));
+  const text = await (await (await guide).page()).evaluate(() => document.body.innerText);
+  assert.match(text, /Orrerix/);
+  await press(launcher, control(120, 121));
+  assert.equal(await launcher.title(), 'Orrerix V2');
+  await press(launcher, control(100, 111));
+  await launcher.waitForFunction(() => document.body.dataset.exitCode === '0', { polling: 20 });
+
+  const expected = headless('Skydeck', 'click 101\nclick 119\nclick 123\nclick 121\nclick 111\n');
+  assert.deepEqual(await transcriptOf(launcher), expected);
+  assert.deepEqual(launcher.errors, []);
+  await launcher.close();
+});
+
+test('the magnification close step reaches another page by its title', async () => {
+  const other = await standIn(['Zoomet2.exe']);
+  const launcher = await openPage(browser, server.base);
+  await launcher.waitForFunction(() => Orrerix.findWindow('zoomet2.EXE') !== 0, { polling: 20 });
+  const tool = opened('Spanzo2.html');
+  await press(launcher, control(100, 102));
+  await other.evaluate(() => window.firstClose);
+  assert.deepEqual(await other.evaluate(() => window.closeRequests), ['Zoomet2.exe']);
+  await (await tool).page();
+
+  const expected = headless('Skydeck', 'window Zoomet2.exe\nclick 102\n').filter((l) => !/^(end|exit) /.test(l));
+  assert.deepEqual(await transcriptOf(launcher), expected);
+
+  // Without such a page the message goes nowhere and only the launch
+  // remains. (A page that goes says so, as the suite's pages do on pagehide.)
+  await other.evaluate(() => window.channel.postMessage({ type: 'gone', from: 'stand-in' }));
+  await other.close();
+  await launcher.waitForFunction(() => Orrerix.findWindow('Zoomet2.exe') === 0, { polling: 20 });
+  await press(launcher, control(100, 102));
+  const lines = await transcriptOf(launcher);
+  assert.deepEqual(lines.slice(-2), ['post WM_CLOSE ""', 'shell open "Calculators\\\\Spanzo2.exe"']);
+  await launcher.close();
+});
+
+test('a close request from another page ends the dialog with that title', async () => {
+  const other = await standIn([]);
+  const page = await openPage(browser, server.base + 'Zoomet2.html');
+  const pageId = await other.waitForFunction(() => {
+    for (const [id, titles] of window.pages) if (titles.includes('Magnification')) return id;
+    return false;
+  }, { polling: 20 });
+  await other.evaluate((to) => window.channel.postMessage({ type: 'close', to, title: 'magnification' }),
+                       await pageId.jsonValue());
+  await page.waitForFunction(() => document.body.dataset.exitCode !== undefined, { polling: 20 });
+  const lines = await transcriptOf(page);
+  assert.deepEqual(lines, headless('Calculators/Zoomet2', 'close\n'));
+  await waitForIdle(page);
+  await page.close();
+  await other.close();
+});
