@@ -47,6 +47,8 @@ constexpr const char* timed_out = "timed out";
 constexpr const char* too_many_redirects = "too many redirects";
 constexpr const char* redirect_to_http = "a redirect to plain http was refused";
 constexpr const char* untrusted = "the server's certificate is not trusted";
+// The TLS handshake failed for another reason (the server speaks no TLS).
+constexpr const char* no_secure_connection = "no secure connection to the server";
 constexpr const char* no_image = "the server sent no image";
 constexpr const char* not_written = "the file could not be written";
 constexpr const char* not_understood = "the server's reply was not understood";

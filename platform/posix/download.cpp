@@ -87,6 +87,7 @@ constexpr TransferError transfer_errors[] = {
     {CURLE_GOT_NOTHING, "the server sent no reply"},
     {CURLE_WRITE_ERROR, download_reason::not_written},
     {CURLE_PEER_FAILED_VERIFICATION, download_reason::untrusted},
+    {CURLE_SSL_CONNECT_ERROR, download_reason::no_secure_connection},
     // The address was checked before: here the reply was not HTTP.
     {CURLE_UNSUPPORTED_PROTOCOL, download_reason::not_understood},
     {CURLE_WEIRD_SERVER_REPLY, download_reason::not_understood},

@@ -37,6 +37,8 @@ constexpr SystemError system_errors[] = {
     {ERROR_WINHTTP_INVALID_SERVER_RESPONSE, download_reason::not_understood},
     {ERROR_WINHTTP_HEADER_SIZE_OVERFLOW, download_reason::not_understood},
     {ERROR_WINHTTP_SECURE_FAILURE, download_reason::untrusted},
+    // A handshake that failed; Wine reports a certificate turned down so too.
+    {ERROR_WINHTTP_SECURE_CHANNEL_ERROR, download_reason::no_secure_connection},
     {ERROR_WINHTTP_SECURE_INVALID_CA, download_reason::untrusted},
     {ERROR_WINHTTP_SECURE_INVALID_CERT, download_reason::untrusted},
     {ERROR_WINHTTP_SECURE_CERT_CN_INVALID, download_reason::untrusted},

@@ -19,7 +19,9 @@
 #include <gtest/gtest.h>
 
 #include "loopback_server.h"
+#include "private_network.h"
 #include "support/headless_run.h"
+#include "test_certificates.h"
 
 namespace {
 
@@ -53,8 +55,9 @@ public:
         }
         return names;
     }
-    std::string read(const std::string& file) const {
-        std::ifstream in(path_ + "/" + file, std::ios::binary);
+    std::string read(const std::string& file) const { return read_path(path_ + "/" + file); }
+    static std::string read_path(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
         std::stringstream text;
         text << in.rdbuf();
         return text.str();
@@ -292,6 +295,98 @@ TEST(DownloadAndShow, FailureKeepsTheEarlierFileOpensNothingAndSaysWhy) {
             EXPECT_EQ(dir.files(), std::set<std::string>{});
         }
     }
+}
+
+// The transcript of a press of "&North Pole" that fails for `reason`.
+Lines failed_north(const std::string& reason) {
+    return {"dialog 101 \"Latest auroral ovals\"", "dialog 104 \"Downloading...\"",
+            "download \"https://www.swpc.noaa.gov/pmap/gif/pmapN.gif\" \"auroranorth.bmp\" failed", "end 104 0",
+            "message \"Error\" \"Download failed: " + reason + "\" 0", "end 101 0", "exit 0"};
+}
+
+const char* const untrusted = "the server's certificate is not trusted";
+const char* const no_secure_connection = "no secure connection to the server";
+
+TEST(DownloadAndShow, HttpsThatIsNotTrustedOrNotTlsReplacesNothing) {
+    TestCertificates certificates;
+    ASSERT_EQ(certificates.failure(), "");
+    struct Case {
+        const char* name;
+        ServerSetup server;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"self-signed certificate", certificates.https("self-signed"), untrusted},
+        {"plain http on the https port", ServerSetup{}, no_secure_connection},
+        {"hang-up in the handshake", ServerSetup{Transport::hang_up, "", "", 0}, no_secure_connection},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoopbackServer server(c.server);
+        ASSERT_TRUE(server.listening());
+        server.reply("/pmap/gif/pmapN.gif", {ok("GIF89a from a server nobody can vouch for")});
+        WorkDir dir;
+        dir.write("auroranorth.bmp", "the last good map");
+        ToolRun run = run_downloader("Ovalcast2", "https://127.0.0.1:" + std::to_string(server.port()),
+                                     "click 102\n", dir);
+        EXPECT_EQ(lines_of(run.out), failed_north(c.reason));
+        EXPECT_TRUE(server.requests().empty());
+        EXPECT_EQ(dir.files(), std::set<std::string>{"auroranorth.bmp"});
+        EXPECT_EQ(dir.read("auroranorth.bmp"), "the last good map");
+    }
+}
+
+// Unrouted, as a user runs it: the services' real names resolve to the
+// loopback interface and the test CA is the whole system trust store, in a
+// network and a file-system view of the test's own.
+TEST(DownloadAndShow, AtTheRealHostNamesOnlyACertificateTrustedForThatNameServes) {
+    TestCertificates certificates;
+    ASSERT_EQ(certificates.failure(), "");
+    WorkDir store, etc;
+    store.write("ca-certificates.crt", WorkDir::read_path(certificates.ca_file()));
+    etc.write("hosts", std::string("127.0.0.1 localhost ") + satellite_host + " " + solar_host + " " +
+                           auroral_host + "\n");
+    const std::string north = "/pmap/gif/pmapN.gif";
+    const std::string image("GIF89a\0\x01 the northern oval", 27);
+    IsolatedRun isolated = run_in_private_network(
+        {{store.path(), "/etc/ssl/certs"}, {etc.path() + "/hosts", "/etc/hosts"}}, [&] {
+            struct Case {
+                const char* certificate;
+                const char* reason;  // "" for the image
+            };
+            const Case cases[] = {{"trusted", ""}, {"wrong-name", untrusted}, {"self-signed", untrusted}};
+            for (const Case& c : cases) {
+                SCOPED_TRACE(c.certificate);
+                LoopbackServer server(certificates.https(c.certificate, 443));
+                EXPECT_TRUE(server.listening());
+                server.reply(north, {ok(image)});
+                WorkDir dir;
+                dir.write("auroranorth.bmp", "the last good map");
+                ToolRun run = run_program("Calculators/Ovalcast2", "click 102\n",
+                                          {"https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"}, dir.path());
+                EXPECT_EQ(dir.files(), std::set<std::string>{"auroranorth.bmp"});
+                if (*c.reason) {
+                    EXPECT_EQ(lines_of(run.out), failed_north(c.reason));
+                    EXPECT_TRUE(server.requests().empty());
+                    EXPECT_EQ(dir.read("auroranorth.bmp"), "the last good map");
+                } else {
+                    EXPECT_EQ(lines_of(run.out),
+                              concat({{"dialog 101 \"Latest auroral ovals\""},
+                                      fetched(104, https(auroral_host, north), "auroranorth.bmp"),
+                                      {"end 101 0", "exit 0"}}));
+                    EXPECT_EQ(server.requests(), Lines{north});
+                    // The name asked for in the handshake and in the request.
+                    EXPECT_EQ(server.server_names(), Lines{auroral_host});
+                    EXPECT_EQ(server.host_headers(), Lines{auroral_host});
+                    EXPECT_EQ(dir.read("auroranorth.bmp"), image);
+                }
+            }
+            return !::testing::Test::HasFailure();
+        });
+    if (!isolated.not_isolated.empty())
+        GTEST_SKIP() << "no private network here (" << isolated.not_isolated
+                     << "): the trusted https download is not tested";
+    EXPECT_TRUE(isolated.passed) << "the isolated run's failures are listed above";
 }
 
 // The temporary files in `dir`.

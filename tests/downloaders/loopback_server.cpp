@@ -1,12 +1,16 @@
 #include "loopback_server.h"
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <openssl/ssl.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 namespace {
@@ -15,13 +19,17 @@ constexpr int poll_interval_ms = 50;
 constexpr int request_timeout_ms = 60000;  // a safety net, long enough for a loaded machine
 
 int bound_socket(int& port) {
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    // Not inherited: a program started meanwhile (a Wine server that lives
+    // on) would hold the port after the server has gone.
+    int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    int on = 1;
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = 0;
+    address.sin_port = htons(uint16_t(port));
     socklen_t size = sizeof address;
-    if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
+    if (fd < 0 || setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) != 0 ||
+        bind(fd, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
         getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
         if (fd >= 0) close(fd);
         port = 0;
@@ -31,43 +39,113 @@ int bound_socket(int& port) {
     return fd;
 }
 
-void send_all(int fd, const std::string& data) {
-    size_t sent = 0;
-    while (sent < data.size()) {
-        ssize_t k = send(fd, data.data() + sent, data.size() - sent, MSG_NOSIGNAL);
-        if (k <= 0) return;
-        sent += size_t(k);
-    }
+SSL_CTX* tls_context(const ServerSetup& setup) {
+    SSL_CTX* context = SSL_CTX_new(TLS_server_method());
+    if (context && SSL_CTX_use_certificate_chain_file(context, setup.certificate_file.c_str()) == 1 &&
+        SSL_CTX_use_PrivateKey_file(context, setup.key_file.c_str(), SSL_FILETYPE_PEM) == 1)
+        return context;
+    SSL_CTX_free(context);
+    return nullptr;
 }
 
-// The request's head, up to the blank line; "" when none arrives in time.
-std::string read_head(int fd) {
-    std::string head;
-    char buffer[4096];
-    while (head.find("\r\n\r\n") == std::string::npos) {
-        pollfd p{fd, POLLIN, 0};
-        if (poll(&p, 1, request_timeout_ms) <= 0) return "";
-        ssize_t k = recv(fd, buffer, sizeof buffer, 0);
-        if (k <= 0) return "";
-        head.append(buffer, size_t(k));
+// The value of header `name` (lower case) in a request's head, "" if none.
+std::string header_value(const std::string& head, const std::string& name) {
+    for (size_t line = head.find("\r\n"); line != std::string::npos; line = head.find("\r\n", line + 2)) {
+        size_t colon = head.find(':', line + 2), end = head.find("\r\n", line + 2);
+        if (colon == std::string::npos || colon > end) continue;
+        std::string key = head.substr(line + 2, colon - line - 2);
+        std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+        if (key != name) continue;
+        size_t start = head.find_first_not_of(' ', colon + 1);
+        return head.substr(start, end - start);
     }
-    return head;
+    return "";
 }
 
 }  // namespace
 
-LoopbackServer::LoopbackServer() {
+// One accepted connection, plain or inside TLS; closed when it goes.
+struct LoopbackServer::Connection {
+    int fd;
+    SSL* tls = nullptr;
+    bool usable = true;  // ready to carry HTTP: false when the TLS handshake failed
+
+    Connection(int accepted, SSL_CTX* context) : fd(accepted) {
+        // A client that goes quiet holds the server no longer than this.
+        timeval wait{request_timeout_ms / 1000, 0};
+        setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+        if (!context) return;
+        tls = SSL_new(context);
+        // The client may turn the certificate down, or speak no TLS.
+        usable = tls && SSL_set_fd(tls, fd) == 1 && SSL_accept(tls) == 1;
+    }
+    ~Connection() {
+        if (tls && usable) SSL_shutdown(tls);
+        SSL_free(tls);
+        close(fd);
+    }
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    ssize_t read_some(char* buffer, size_t size) {
+        return tls ? SSL_read(tls, buffer, int(size)) : recv(fd, buffer, size, 0);
+    }
+    bool send_all(const std::string& data) {
+        size_t sent = 0;
+        while (sent < data.size()) {
+            ssize_t k = tls ? SSL_write(tls, data.data() + sent, int(data.size() - sent))
+                            : send(fd, data.data() + sent, data.size() - sent, MSG_NOSIGNAL);
+            if (k <= 0) return false;
+            sent += size_t(k);
+        }
+        return true;
+    }
+    // Called when the socket is readable mid-reply: whether the client went.
+    // Over TLS the client sends nothing more but its closing alert.
+    bool client_gone() {
+        char buffer[4096];
+        return tls || recv(fd, buffer, sizeof buffer, MSG_DONTWAIT) <= 0;
+    }
+    // The request's head, up to the blank line; "" when none arrives in
+    // time. Bytes that cannot begin a request (a TLS hello) end it at once.
+    std::string read_head(bool& not_http) {
+        std::string head;
+        char buffer[4096];
+        not_http = false;
+        while (head.find("\r\n\r\n") == std::string::npos) {
+            ssize_t k = read_some(buffer, sizeof buffer);
+            if (k <= 0) return "";
+            head.append(buffer, size_t(k));
+            not_http = head[0] < 'A' || head[0] > 'Z';
+            if (not_http) break;
+        }
+        return head;
+    }
+};
+
+LoopbackServer::LoopbackServer(const ServerSetup& setup) : transport_(setup.transport), port_(setup.port) {
+    if (transport_ == Transport::https && !(tls_ = tls_context(setup))) return;
     listener_ = bound_socket(port_);
-    if (listener_ >= 0 && listen(listener_, 16) == 0) thread_ = std::thread([this] { serve(); });
+    if (listener_ >= 0 && listen(listener_, 16) == 0) thread_ = std::thread([this] {
+        // A client that leaves mid-reply must not end the test with SIGPIPE.
+        sigset_t pipe;
+        sigemptyset(&pipe);
+        sigaddset(&pipe, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
+        serve();
+    });
 }
 
 LoopbackServer::~LoopbackServer() {
     stopping_ = true;
     if (thread_.joinable()) thread_.join();
     if (listener_ >= 0) close(listener_);
+    SSL_CTX_free(tls_);
 }
 
-std::string LoopbackServer::base_url() const { return "http://127.0.0.1:" + std::to_string(port_); }
+std::string LoopbackServer::base_url() const {
+    return (transport_ == Transport::http ? "http" : "https") + std::string("://127.0.0.1:") + std::to_string(port_);
+}
 
 void LoopbackServer::reply(const std::string& target, std::vector<CannedReply> replies) {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -80,19 +158,44 @@ std::vector<std::string> LoopbackServer::requests() const {
     return requests_;
 }
 
+std::vector<std::string> LoopbackServer::host_headers() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return host_headers_;
+}
+
+std::vector<std::string> LoopbackServer::server_names() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return server_names_;
+}
+
 void LoopbackServer::serve() {
     while (!stopping_) {
         pollfd p{listener_, POLLIN, 0};
         if (poll(&p, 1, poll_interval_ms) <= 0) continue;
-        int connection = accept(listener_, nullptr, nullptr);
-        if (connection < 0) continue;
-        answer(connection);
-        close(connection);
+        int accepted = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+        if (accepted < 0) continue;
+        Connection connection(accepted, tls_);
+        if (connection.tls) {
+            const char* name = SSL_get_servername(connection.tls, TLSEXT_NAMETYPE_host_name);
+            std::lock_guard<std::mutex> lock(mutex_);
+            server_names_.push_back(name ? name : "");
+        }
+        if (transport_ == Transport::hang_up) {
+            char hello[4096];
+            connection.read_some(hello, sizeof hello);
+        } else if (connection.usable) {
+            answer(connection);
+        }
     }
 }
 
-void LoopbackServer::answer(int connection) {
-    std::string head = read_head(connection);
+void LoopbackServer::answer(Connection& connection) {
+    bool not_http = false;
+    std::string head = connection.read_head(not_http);
+    if (not_http) {
+        connection.send_all("HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+        return;
+    }
     // "GET <target> HTTP/1.1"
     size_t first = head.find(' '), second = head.find(' ', first + 1);
     if (first == std::string::npos || second == std::string::npos) return;
@@ -102,6 +205,7 @@ void LoopbackServer::answer(int connection) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         requests_.push_back(target);
+        host_headers_.push_back(header_value(head, "host"));
         auto it = replies_.find(target);
         if (it != replies_.end() && !it->second.empty()) {
             size_t& n = served_[target];
@@ -115,13 +219,13 @@ void LoopbackServer::answer(int connection) {
                                              "Content-Length: " + std::to_string(length) + "\r\n" +
                                              (r.location.empty() ? "" : "Location: " + r.location + "\r\n") +
                                              "Connection: close\r\n\r\n" + r.body;
-    send_all(connection, reply);
+    connection.send_all(reply);
     if (r.after != AfterReply::close) keep_sending(connection, r.after);
 }
 
 // Holds, drips or streams on `connection` until the client closes it, a send
 // fails or the server stops.
-void LoopbackServer::keep_sending(int connection, AfterReply after) {
+void LoopbackServer::keep_sending(Connection& connection, AfterReply after) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         ++open_transfers_;
@@ -129,14 +233,13 @@ void LoopbackServer::keep_sending(int connection, AfterReply after) {
     transfer_open_.notify_all();
     const std::string chunk = after == AfterReply::stream ? std::string(4096, 's') : std::string(1, 'd');
     int interval_ms = after == AfterReply::drip ? 20 : after == AfterReply::stream ? 10 : poll_interval_ms;
-    char buffer[4096];
     while (!stopping_) {
-        pollfd p{connection, POLLIN, 0};
+        pollfd p{connection.fd, POLLIN, 0};
         int ready = poll(&p, 1, interval_ms);
         // Readable: the client's end closed (or it sent more than we read).
-        if (ready > 0 && recv(connection, buffer, sizeof buffer, MSG_DONTWAIT) <= 0) return;
+        if (ready > 0 && connection.client_gone()) return;
         if (after == AfterReply::hold) continue;
-        if (send(connection, chunk.data(), chunk.size(), MSG_NOSIGNAL) <= 0) return;
+        if (!connection.send_all(chunk)) return;
     }
 }
 

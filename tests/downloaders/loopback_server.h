@@ -1,6 +1,7 @@
 // A small HTTP server on 127.0.0.1 for the downloaders' tests: it listens on
 // an ephemeral port from construction to destruction and answers each
-// request target (path and query) with canned replies.
+// request target (path and query) with canned replies, in plain HTTP or
+// inside TLS.
 #pragma once
 
 #include <atomic>
@@ -43,29 +44,55 @@ inline CannedReply then(CannedReply reply, AfterReply after) {
     return reply;
 }
 
+// How the server speaks on each connection.
+enum class Transport {
+    http,     // plain HTTP; a request that does not begin like one gets a 400 at once
+    https,    // HTTP inside TLS, with the certificate given
+    hang_up,  // reads the client's first bytes (its TLS hello) and closes
+};
+
+struct ServerSetup {
+    Transport transport = Transport::http;
+    std::string certificate_file;  // PEM, for https: the chain the server sends
+    std::string key_file;          // PEM, for https
+    int port = 0;                  // 0: an ephemeral port
+};
+
+struct ssl_ctx_st;
+
 class LoopbackServer {
 public:
-    LoopbackServer();
+    explicit LoopbackServer(const ServerSetup& setup = {});
     ~LoopbackServer();
     LoopbackServer(const LoopbackServer&) = delete;
     LoopbackServer& operator=(const LoopbackServer&) = delete;
 
-    // "http://127.0.0.1:<port>"
+    // False when the port or the certificate could not be taken up.
+    bool listening() const { return thread_.joinable(); }
+    int port() const { return port_; }
+    // "http://127.0.0.1:<port>", or https for the TLS transports
     std::string base_url() const;
     // The replies to `target`, one per request in order; the last repeats.
     // Targets without replies get a 404.
     void reply(const std::string& target, std::vector<CannedReply> replies);
     // The request targets received so far, in order.
     std::vector<std::string> requests() const;
+    // The Host header of each request, and the name each client asked for
+    // in its TLS handshake (server name indication; "" for none), in order.
+    std::vector<std::string> host_headers() const;
+    std::vector<std::string> server_names() const;
     // Waits until a reply has been sent and its connection is held, dripped
     // or streamed (the client is mid-transfer); false after `seconds`.
     bool wait_for_open_transfer(int seconds) const;
 
 private:
+    struct Connection;
     void serve();
-    void answer(int connection);
-    void keep_sending(int connection, AfterReply after);
+    void answer(Connection& connection);
+    void keep_sending(Connection& connection, AfterReply after);
 
+    Transport transport_;
+    ssl_ctx_st* tls_ = nullptr;
     int listener_ = -1;
     int port_ = 0;
     std::atomic<bool> stopping_{false};
@@ -75,6 +102,8 @@ private:
     std::map<std::string, std::vector<CannedReply>> replies_;
     std::map<std::string, size_t> served_;
     std::vector<std::string> requests_;
+    std::vector<std::string> host_headers_;
+    std::vector<std::string> server_names_;
     std::thread thread_;
 };
 

@@ -21,6 +21,8 @@
 #include <gtest/gtest.h>
 
 #include "downloaders/loopback_server.h"
+#include "downloaders/private_network.h"
+#include "downloaders/test_certificates.h"
 #include "support/headless_run.h"
 #include "wine_session.h"
 
@@ -131,6 +133,124 @@ TEST_P(WineDownloader, KeepsTheRulesOfItsFailureTable) {
 
 INSTANTIATE_TEST_SUITE_P(Program, WineDownloader, ::testing::ValuesIn(downloaders),
                          [](const ::testing::TestParamInfo<Downloader>& p) { return std::string(p.param.program); });
+
+// A fresh folder holding the earlier file of downloader `d`.
+std::string folder_with_earlier_file(const Downloader& d) {
+    std::string dir = wine::fresh_folder();
+    std::ofstream(dir + "/" + d.file, std::ios::binary) << "the last good image";
+    return dir;
+}
+
+Lines failed(const Downloader& d, const std::string& reason) {
+    return {"dialog \"" + std::string(d.caption) + "\"", "message \"Error\" \"Download failed: " + reason + "\"",
+            "exit 0"};
+}
+
+const char* const untrusted = "the server's certificate is not trusted";
+const char* const no_secure_connection = "no secure connection to the server";
+// Wine's WinHTTP reports a certificate it turns down as a failed handshake
+// (a channel error, with no secure-failure notice), Windows as untrusted:
+// either shows the certificate refused.
+const std::vector<std::string> refused_certificate = {untrusted, no_secure_connection};
+
+// The lines of a download that failed for one of `reasons`: the program's
+// own when its reason is among them, else those of the first.
+Lines failed_for_one_of(const Downloader& d, const std::vector<std::string>& reasons, const Lines& got) {
+    for (const std::string& reason : reasons)
+        if (got == failed(d, reason)) return got;
+    return failed(d, reasons[0]);
+}
+
+TEST_F(WineDownloads, HttpsThatIsNotTrustedOrNotTlsReplacesNothing) {
+    TestCertificates certificates;
+    ASSERT_EQ(certificates.failure(), "");
+    const Downloader& d = downloaders[2];
+    struct Case {
+        const char* name;
+        ServerSetup server;
+        std::vector<std::string> reasons;
+    };
+    const Case cases[] = {
+        {"self-signed", certificates.https("self-signed"), refused_certificate},
+        {"plain http", ServerSetup{}, {no_secure_connection}},
+        {"hang-up", ServerSetup{Transport::hang_up, "", "", 0}, {no_secure_connection}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoopbackServer server(c.server);
+        ASSERT_TRUE(server.listening());
+        server.reply(d.target, {ok("GIF89a from a server nobody can vouch for")});
+        std::string dir = folder_with_earlier_file(d);
+        ToolRun run = drive(routed(d.program), d.caption, d.script,
+                            {"ORRERIX_LOOPBACK_URL=https://127.0.0.1:" + std::to_string(server.port())}, dir);
+        Lines got = lines_of(run.out);
+        EXPECT_EQ(got, failed_for_one_of(d, c.reasons, got)) << run.err;
+        EXPECT_TRUE(server.requests().empty());
+        EXPECT_EQ(files_in(dir), std::set<std::string>{d.file});
+        EXPECT_EQ(file_text(dir + "/" + d.file), "the last good image");
+    }
+}
+
+// The shipped program, unrouted: the service's real name resolves to the
+// loopback interface and the test CA is the whole system trust store (Wine
+// reads the system's), in a network and a file-system view of the test's
+// own. The wineserver owns the programs' sockets, so a prefix of the
+// test's own is made inside that network, its server with it.
+TEST_F(WineDownloads, AtTheRealHostNameOnlyACertificateTrustedForThatNameServes) {
+    TestCertificates certificates;
+    ASSERT_EQ(certificates.failure(), "");
+    const Downloader& d = downloaders[2];
+    std::string etc = wine::fresh_folder();
+    ASSERT_EQ(mkdir((etc + "/certs").c_str(), 0755), 0);
+    std::ofstream(etc + "/certs/ca-certificates.crt") << file_text(certificates.ca_file());
+    std::ofstream(etc + "/hosts") << "127.0.0.1 localhost www.swpc.noaa.gov\n";
+    std::string prefix = wine::fresh_folder() + "/prefix";
+    const std::vector<std::string> own_prefix = {"WINEPREFIX=" + prefix};
+    const std::string image("GIF89a\0\x01 the northern oval", 27);
+    IsolatedRun isolated = run_in_private_network(
+        {{etc + "/certs", "/etc/ssl/certs"}, {etc + "/hosts", "/etc/hosts"}}, [&] {
+            struct StopServer {
+                const std::vector<std::string>& env;
+                ~StopServer() { wine::stop_server(env); }
+            } stop_at_end{own_prefix};
+            ToolRun boot = wine::run({"wineboot", "-i"}, "", "", own_prefix);
+            EXPECT_EQ(boot.exit_code, 0) << boot.err;
+            struct Case {
+                const char* certificate;
+                bool trusted;
+            };
+            const Case cases[] = {{"trusted", true}, {"wrong-name", false}};
+            for (const Case& c : cases) {
+                SCOPED_TRACE(c.certificate);
+                LoopbackServer server(certificates.https(c.certificate, 443));
+                EXPECT_TRUE(server.listening());
+                server.reply(d.target, {ok(image)});
+                std::string dir = folder_with_earlier_file(d);
+                ToolRun run = drive(wine::windows_root() + "/Calculators/" + d.program + ".exe", d.caption, d.script,
+                                    own_prefix, dir);
+                Lines got = lines_of(run.out);
+                EXPECT_EQ(files_in(dir), std::set<std::string>{d.file});
+                if (!c.trusted) {
+                    EXPECT_EQ(got, failed_for_one_of(d, refused_certificate, got)) << run.err;
+                    EXPECT_TRUE(server.requests().empty());
+                    EXPECT_EQ(file_text(dir + "/" + d.file), "the last good image");
+                } else {
+                    EXPECT_EQ(got, (Lines{"dialog \"" + std::string(d.caption) + "\"", "exit 0"})) << run.err;
+                    EXPECT_EQ(server.requests(), Lines{d.target});
+                    // The name asked for in the handshake and in the request.
+                    EXPECT_EQ(server.server_names(), Lines{"www.swpc.noaa.gov"});
+                    EXPECT_EQ(server.host_headers(), Lines{"www.swpc.noaa.gov"});
+                    EXPECT_EQ(file_text(dir + "/" + d.file), image);
+                }
+            }
+            return !::testing::Test::HasFailure();
+        });
+    run_program("/bin/rm", "", {}, "", {"-rf", prefix});
+    if (!isolated.not_isolated.empty())
+        GTEST_SKIP() << "no private network here (" << isolated.not_isolated
+                     << "): the trusted https download is not tested";
+    EXPECT_TRUE(isolated.passed) << "the isolated run's failures are listed above";
+}
 
 TEST_F(WineDownloads, EndedMidTransferTheToolLeavesOnlyTheEarlierFile) {
     const Downloader& d = downloaders[2];

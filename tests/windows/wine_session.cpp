@@ -162,6 +162,12 @@ std::string windows_path(const std::string& path) {
     return out;
 }
 
+void stop_server(const std::vector<std::string>& env) {
+    std::vector<std::string> all = session_env();
+    all.insert(all.end(), env.begin(), env.end());
+    run_command({"wineserver", "-k"}, "", "", all, run_seconds);
+}
+
 std::string fresh_folder() {
     std::string pattern = session + "/runs/XXXXXX";
     if (!mkdtemp(&pattern[0])) return session + "/runs";

@@ -34,6 +34,10 @@ ToolRun run(const std::vector<std::string>& args, const std::string& input = "",
 // path relative to the suite's folder with Windows separators.
 std::string windows_path(const std::string& path);
 
+// Ends the wineserver, and every program in it, of the prefix that `env`
+// names (WINEPREFIX=...), the session's own when it names none.
+void stop_server(const std::vector<std::string>& env = {});
+
 // A fresh folder in the session for one test's files.
 std::string fresh_folder();
 
