@@ -27,9 +27,10 @@ $(BUILD)/CMakeCache.txt:
 build: bootstrap $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
-# Starts the suite's launcher in its own folder, as users start it.
+# Starts the suite's launcher in its own folder, as users start it (the
+# build knows which program that is).
 run: build
-	cd $(BUILD)/Orrerix && exec ./Skydeck
+	cmake --build $(BUILD) --target run
 
 # The programs, then the tests (not part of `make build`), then every test.
 # The browser pages are built and tested too wherever Emscripten is

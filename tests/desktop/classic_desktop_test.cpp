@@ -207,20 +207,15 @@ void expect_named_with_icon_and_fixed_size(RedirectingManager& wm, Window w, con
 class ClassicDesktop : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        std::string reason;
-        if (!start_x_server(reason)) {
-            skip_reason_ = reason;
-            return;
-        }
+        if (!start_x_server(failure_)) return;
+        failure_.clear();
         fl_open_display();
         desktop::load_dialog_font();
     }
-    void SetUp() override {
-        if (!skip_reason_.empty()) GTEST_SKIP() << "no X server could start: " << skip_reason_;
-    }
-    static std::string skip_reason_;
+    void SetUp() override { ASSERT_TRUE(failure_.empty()) << "no X server could start: " << failure_; }
+    static std::string failure_;
 };
-std::string ClassicDesktop::skip_reason_;
+std::string ClassicDesktop::failure_;
 
 TEST_F(ClassicDesktop, WindowManagerFindsNameIconAndFixedSizeBeforeTheWindowMaps) {
     RedirectingManager wm;
