@@ -67,4 +67,8 @@ std::string quoted(const std::string& ansi) {
     return out + "\"";
 }
 
+void transcript_download(const std::string& url, const std::string& file, const std::string& reason) {
+    transcript_line("download " + quoted(url) + " " + quoted(file) + (reason.empty() ? " ok" : " failed"));
+}
+
 }  // namespace platform

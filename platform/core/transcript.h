@@ -21,6 +21,10 @@ void transcript_line(const std::string& line);
 std::string escape_text(const std::string& ansi);
 std::string quoted(const std::string& ansi);
 
+// The line of a download that has ended: `download "<url>" "<file>" ok`, or
+// `failed` when `reason` says why.
+void transcript_download(const std::string& url, const std::string& file, const std::string& reason);
+
 // Whether texts set into controls are traced too ("set <id> <text>" lines).
 bool transcript_texts();
 

@@ -11,6 +11,7 @@
 #include "platform/core/ansi_text.h"
 #include "platform/core/backend.h"
 #include "platform/core/dialog_manager.h"
+#include "platform/core/foreign_windows.h"
 #include "platform/fltk/classic_widgets.h"
 #include "platform/fltk/dialog_font.h"
 #include "platform/fltk/message_box.h"
@@ -159,24 +160,10 @@ public:
         std::string found;
         unsigned long xid = find_top_level(title, own, found);
         if (!xid) return nullptr;
-        for (auto& f : foreign_)
-            if (f->foreign_id == xid) {
-                f->text = found;
-                return f.get();
-            }
-        auto f = std::make_unique<HWND__>();
-        f->kind = WindowKind::foreign;
-        f->foreign_id = xid;
-        f->text = found;
-        foreign_.push_back(std::move(f));
-        return foreign_.back().get();
+        return foreign_.found(xid, found);
     }
 
-    bool is_foreign(HWND window) const override {
-        for (auto& f : foreign_)
-            if (f.get() == window) return true;
-        return false;
-    }
+    bool is_foreign(HWND window) const override { return foreign_.holds(window); }
 
     bool post_to_foreign(HWND window, UINT message) override {
         return message == WM_CLOSE && send_delete_request(window->foreign_id);
@@ -199,7 +186,7 @@ private:
         widget->redraw();
     }
 
-    std::vector<std::unique_ptr<HWND__>> foreign_;  // found windows of other programs
+    ForeignWindows foreign_;  // found windows of other programs
 };
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "platform/core/ansi_text.h"
 #include "platform/core/backend.h"
 #include "platform/core/dialog_manager.h"
+#include "platform/core/foreign_windows.h"
 #include "platform/core/dialog_units.h"
 #include "platform/core/download.h"
 #include "platform/core/shell_result.h"
@@ -158,24 +159,10 @@ public:
         char* found = page_foreign_title(key);
         std::string text = found ? utf8_to_ansi(found) : title;
         std::free(found);
-        for (auto& f : foreign_)
-            if (f->foreign_id == static_cast<unsigned long>(key)) {
-                f->text = text;
-                return f.get();
-            }
-        auto f = std::make_unique<HWND__>();
-        f->kind = WindowKind::foreign;
-        f->foreign_id = static_cast<unsigned long>(key);
-        f->text = text;
-        foreign_.push_back(std::move(f));
-        return foreign_.back().get();
+        return foreign_.found(static_cast<unsigned long>(key), text);
     }
 
-    bool is_foreign(HWND window) const override {
-        for (auto& f : foreign_)
-            if (f.get() == window) return true;
-        return false;
-    }
+    bool is_foreign(HWND window) const override { return foreign_.holds(window); }
 
     bool post_to_foreign(HWND window, UINT message) override {
         return message == WM_CLOSE && page_post_close(int(window->foreign_id)) != 0;
@@ -226,7 +213,7 @@ private:
     BaseUnits units_;
     bool clock_set_ = false;
     SYSTEMTIME clock_{};
-    std::vector<std::unique_ptr<HWND__>> foreign_;  // other pages' windows, found by title
+    ForeignWindows foreign_;  // other pages' windows, found by title
 };
 
 }  // namespace

@@ -36,7 +36,7 @@ std::string download(const std::string& url, const std::string& file) {
 
 DownloadOutcome download_to_file(const std::string& url, const std::string& file) {
     std::string reason = download(url, file);
-    transcript_line("download " + quoted(url) + " " + quoted(file) + (reason.empty() ? " ok" : " failed"));
+    transcript_download(url, file, reason);
     return {reason.empty(), reason};
 }
 

@@ -2,29 +2,21 @@
 // the Calculate flow, the zero message, and the keys, each checked against
 // the headless run of the Linux build of the same source.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 
 import {
-  control, dialogScreenshot, headless, launch, messageBox, openPage, press, requirements, serve, site,
+  browserSession, control, dialogScreenshot, headless, messageBox, openPage, press, requirements,
   transcriptOf, typeInto, valueOf, waitForIdle,
 } from './support.mjs';
 
 const env = await requirements(['Calculators/Zoomet2']);
-let server, browser;
-before(async () => {
-  server = await serve(site);
-  browser = await launch(env);
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const session = browserSession(env);
 
 const field = (id) => control(100, id);
 const withoutTexts = (lines) => lines.filter((l) => !l.startsWith('text '));
 
 test('the dialog is laid out in dialog units of the page font, as the template says', async () => {
-  const page = await openPage(browser, server.base + 'Zoomet2.html');
+  const page = await openPage(session.browser, session.server.base + 'Zoomet2.html');
   assert.equal(await page.title(), 'Magnification');
   const units = await page.evaluate(() => Orrerix.baseUnits);
   assert.ok(units.x > 0 && units.y > 0);
@@ -51,7 +43,7 @@ test('the dialog is laid out in dialog units of the page font, as the template s
 });
 
 test('Calculate gives the result of the headless run, and the zero message', async () => {
-  const page = await openPage(browser, server.base + 'Zoomet2.html');
+  const page = await openPage(session.browser, session.server.base + 'Zoomet2.html');
   await typeInto(page, field(102), '1000');
   await typeInto(page, field(103), '25');
   await press(page, field(106));
@@ -81,7 +73,7 @@ test('Calculate gives the result of the headless run, and the zero message', asy
 });
 
 test('Tab, Alt+letter, Enter and Esc go through the dialog manager as headless', async () => {
-  const page = await openPage(browser, server.base + 'Zoomet2.html');
+  const page = await openPage(session.browser, session.server.base + 'Zoomet2.html');
   // The first tab stop has the focus; Tab moves on with the text selected.
   assert.equal(await page.evaluate(() => document.activeElement.dataset.controlId), '102');
   await page.keyboard.type('1000');

@@ -3,20 +3,14 @@
 // echoed under its prompt), the daylight saving key taken at once without
 // echo; the screen holds what the Linux program writes through a pipe.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
+import { after, test } from 'node:test';
 
-import { launch, piped, requirements, screenshot, serve, site } from './support.mjs';
+import {
+  browserSession, piped, requirements, screenshot,
+} from './support.mjs';
 
 const env = await requirements(['Calculators/Horizal2']);
-let server, browser;
-before(async () => {
-  server = await serve(site);
-  browser = await launch(env);
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const session = browserSession(env);
 
 // The worked example: 2010-06-21 at longitude 0, latitude 51.5, offset 0.
 const answers = ['2010', '6', '21', '0', '51.5', '0'];
@@ -44,10 +38,10 @@ test('the worked example, typed into the terminal', async () => {
   assert.equal(asked, answers.length);
   assert.ok(expected.includes('The Sun will rise at approx. 03:42 UT - this is 03:42 in local time.'));
 
-  const page = await browser.newPage();
+  const page = await session.browser.newPage();
   const errors = [];
   page.on('pageerror', (e) => errors.push(String(e)));
-  await page.goto(server.base + 'Horizal2.html');
+  await page.goto(session.server.base + 'Horizal2.html');
   await page.waitForSelector('.xterm-helper-textarea');
   await page.focus('.xterm-helper-textarea');
   // Keys typed ahead wait for the program, as on a terminal.

@@ -3,22 +3,14 @@
 // "Set time to now", then Calculate, give every field and the transcript of
 // the headless run of the Linux build.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 
 import {
-  dialogScreenshot, headless, launch, openPage, press, requirements, serve, site, transcriptOf,
+  browserSession, dialogScreenshot, headless, openPage, press, requirements, transcriptOf,
 } from './support.mjs';
 
 const env = await requirements(['Calculators/Wandrel', 'Calculators/Moon']);
-let server, browser;
-before(async () => {
-  server = await serve(site);
-  browser = await launch(env);
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const session = browserSession(env);
 
 const clock = '2024-03-20 12:34:56.789';
 // Each tool: its dialog, the buttons pressed in order, its exit button.
@@ -38,7 +30,7 @@ for (const tool of tools) {
     });
     assert.ok(fields.some(([, text]) => text !== ''), 'the headless run computed something');
 
-    const page = await openPage(browser, `${server.base}${tool.program}.html?clock=${encodeURIComponent(clock)}`);
+    const page = await openPage(session.browser, `${session.server.base}${tool.program}.html?clock=${encodeURIComponent(clock)}`);
     const at = (id) => `.dialog[data-dialog-id="${tool.dialog}"]:not([hidden]) [data-control-id="${id}"]`;
     for (const id of tool.clicks) await press(page, at(id));
     const shown = await page.$$eval(`.dialog[data-dialog-id="${tool.dialog}"] input`,

@@ -2,30 +2,22 @@
 // new window, the About box opens the guide, and the close step of the
 // magnification buttons reaches another page of the suite by its title.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 
 import {
-  control, dialogScreenshot, headless, launch, openPage, press, requirements, serve, site, transcriptOf,
-  waitForIdle,
+  browserSession, control, dialogScreenshot, headless, launch, openPage, press, requirements, site,
+  transcriptOf, waitForIdle,
 } from './support.mjs';
 
 const env = await requirements(['Skydeck', 'Calculators/Zoomet2']);
-let server, browser;
-before(async () => {
-  server = await serve(site);
-  browser = await launch(env);
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const session = browserSession(env);
 
 // A page of the suite's site that takes part in the suite's window channel
 // with the given titles, standing in for another program's window; it keeps
 // the close requests it gets and the other pages' titles it hears.
 async function standIn(titles) {
-  const page = await browser.newPage();
-  await page.goto(server.base + 'DocumentationV2.txt');
+  const page = await session.browser.newPage();
+  await page.goto(session.server.base + 'DocumentationV2.txt');
   await page.evaluate((titles) => {
     const channel = new BroadcastChannel('orrerix-windows');
     const id = 'stand-in';
@@ -46,10 +38,10 @@ async function standIn(titles) {
   return page;
 }
 
-const opened = (name) => browser.waitForTarget((t) => t.url().startsWith(server.base + name));
+const opened = (name) => session.browser.waitForTarget((t) => t.url().startsWith(session.server.base + name));
 
 test('a button opens its tool in a new window; About opens the guide', async () => {
-  const launcher = await openPage(browser, server.base);
+  const launcher = await openPage(session.browser, session.server.base);
   assert.equal(await launcher.title(), 'Orrerix V2');
   await dialogScreenshot(launcher, 'web-skydeck');
 
@@ -85,7 +77,7 @@ test('a button opens its tool in a new window; About opens the guide', async () 
 
 test('the magnification close step reaches another page by its title', async () => {
   const other = await standIn(['Zoomet2.exe']);
-  const launcher = await openPage(browser, server.base);
+  const launcher = await openPage(session.browser, session.server.base);
   await launcher.waitForFunction(() => Orrerix.findWindow('zoomet2.EXE') !== 0, { polling: 20 });
   const tool = opened('Spanzo2.html');
   await press(launcher, control(100, 102));
@@ -109,7 +101,7 @@ test('the magnification close step reaches another page by its title', async () 
 
 test('a close request from another page ends the dialog with that title', async () => {
   const other = await standIn([]);
-  const page = await openPage(browser, server.base + 'Zoomet2.html');
+  const page = await openPage(session.browser, session.server.base + 'Zoomet2.html');
   const pageId = await other.waitForFunction(() => {
     for (const [id, titles] of window.pages) if (titles.includes('Magnification')) return id;
     return false;

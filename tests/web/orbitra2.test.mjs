@@ -3,23 +3,15 @@
 // takes no input while one is open and takes it back after, and everything
 // matches the headless run of the Linux build.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 
 import {
-  control, dialogScreenshot, headless, launch, openPage, press, requirements, serve, site,
-  transcriptOf, typeInto, valueOf, waitForIdle,
+  browserSession, control, dialogScreenshot, headless, openPage, press, requirements, transcriptOf,
+  typeInto, valueOf, waitForIdle,
 } from './support.mjs';
 
 const env = await requirements(['Calculators/Orbitra2']);
-let server, browser;
-before(async () => {
-  server = await serve(site);
-  browser = await launch(env);
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const session = browserSession(env);
 
 const inert = (page, id) => page.$eval(`.dialog[data-dialog-id="${id}"]`, (d) => d.inert);
 
@@ -30,7 +22,7 @@ test('nested modal dialogs, as headless', async () => {
   const results = Object.fromEntries(expected.filter((l) => l.startsWith('text '))
     .map((l) => [l.split(' ')[1], l.split(' ').slice(2).join(' ')]));
 
-  const page = await openPage(browser, server.base + 'Orbitra2.html');
+  const page = await openPage(session.browser, session.server.base + 'Orbitra2.html');
   await press(page, control(103, 107));
   assert.equal(await inert(page, 103), true);
   assert.equal(await page.title(), 'Orbital period');

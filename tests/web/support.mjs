@@ -7,6 +7,7 @@ import fs from 'node:fs';
 import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
+import { after, before } from 'node:test';
 import { fileURLToPath } from 'node:url';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -112,6 +113,21 @@ export async function launch({ puppeteer, chromium }) {
 
 // Opens a page of the site and waits until its program shows its first
 // dialog; page errors fail the test.
+// The site served and one browser for all tests of a file: started before
+// the first test, closed after the last.
+export function browserSession(env, handlers = {}) {
+  const session = { server: null, browser: null };
+  before(async () => {
+    session.server = await serve(site, handlers);
+    session.browser = await launch(env);
+  });
+  after(async () => {
+    await session.browser?.close();
+    await session.server?.close();
+  });
+  return session;
+}
+
 export async function openPage(browser, url) {
   const page = await browser.newPage();
   page.errors = [];
