@@ -1,7 +1,13 @@
-# The three downloaders built for the Wine download tests, under
-# <build>/wine-tests/routed: the real sources, plus a unit that routes every
-# service host to the loopback server the test names in its environment.
-foreach(program Orbiview2 Coronet2 Ovalcast2)
+# The downloaders (the suite's programs built on the download flow), built
+# for the Wine download tests under <build>/wine-tests/routed: the real
+# sources, plus a unit that routes every service host to the loopback server
+# the test names in its environment.
+get_property(suite_programs GLOBAL PROPERTY ORRERIX_PROGRAMS)
+foreach(program ${suite_programs})
+  get_target_property(program_libraries ${program} LINK_LIBRARIES)
+  if(NOT "orrerix_download_flow" IN_LIST program_libraries)
+    continue()
+  endif()
   orrerix_absolute_sources(${program} program_sources)
   get_target_property(program_dir ${program} SOURCE_DIR)
   set(routed orrerix_${program}_routed)
