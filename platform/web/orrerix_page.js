@@ -12,7 +12,9 @@ var Orrerix = (function () {
 
   // Event kinds and keys as web_backend.cpp numbers them.
   const EVENT = { click: 1, focus: 2, type: 3, key: 4, close: 5, messageOk: 6, foreignClose: 7 };
-  const KEY = { enter: 0, escape: 1, tab: 2, shiftTab: 3, space: 4, altLetter: 5, altF4: -1 };
+  const KEY = { enter: 0, escape: 1, tab: 2, shiftTab: 3, space: 4, altLetter: 5, up: 6, down: 7, left: 8, right: 9,
+                altF4: -1 };
+  const ARROWS = { ArrowUp: KEY.up, ArrowDown: KEY.down, ArrowLeft: KEY.left, ArrowRight: KEY.right };
 
   // Window styles the look depends on.
   const WS_CAPTION = 0x00C00000, WS_SYSMENU = 0x00080000, WS_EX_TOOLWINDOW = 0x80;
@@ -319,6 +321,9 @@ var Orrerix = (function () {
     if (e.key === 'Tab') return { key: e.shiftKey ? KEY.shiftTab : KEY.tab };
     if (e.key === 'Enter') return { key: KEY.enter };
     if (e.key === 'Escape') return { key: KEY.escape };
+    // The arrows move the focus within a group, but stay with an edit
+    // field's caret.
+    if (e.key in ARROWS && !(e.target instanceof HTMLInputElement)) return { key: ARROWS[e.key] };
     if (e.key === ' ' && e.target instanceof HTMLButtonElement && e.target.closest('.dialog'))
       return { key: KEY.space };
     return null;

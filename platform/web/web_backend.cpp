@@ -39,8 +39,8 @@ struct PageEvent {
 static_assert(sizeof(HWND) == 4 && sizeof(char*) == 4, "the page reads the event as six 32-bit words");
 
 // The keys the page sends, in the dialog manager's order.
-constexpr Key keys_in_page_order[] = {Key::enter, Key::escape, Key::tab, Key::shift_tab, Key::space,
-                                      Key::alt_letter};
+constexpr Key keys_in_page_order[] = {Key::enter, Key::escape, Key::tab,  Key::shift_tab, Key::space,
+                                      Key::alt_letter, Key::up,  Key::down, Key::left,      Key::right};
 constexpr int page_alt_f4 = -1;
 
 // clang-format off

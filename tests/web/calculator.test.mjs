@@ -103,3 +103,17 @@ test('Tab, Alt+letter, Enter and Esc go through the dialog manager as headless',
   assert.deepEqual(await transcriptOf(page), expected);
   await page.close();
 });
+
+test('in an edit field the arrow keys move the caret, not the focus', async () => {
+  const page = await openPage(session.browser, session.server.base + 'Zoomet2.html');
+  await typeInto(page, field(102), '1234');
+  await page.keyboard.press('ArrowLeft');
+  await page.keyboard.press('ArrowLeft');
+  await waitForIdle(page);
+  const state = await page.evaluate(() => ({
+    id: document.activeElement?.dataset.controlId, caret: document.activeElement?.selectionStart,
+  }));
+  assert.deepEqual(state, { id: '102', caret: 2 });
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});

@@ -115,3 +115,21 @@ test('a close request from another page ends the dialog with that title', async 
   await page.close();
   await other.close();
 });
+
+test('the arrow keys move the focus within a group of buttons, wrapping, as headless', async () => {
+  const launcher = await openPage(session.browser, session.server.base);
+  const focused = () => launcher.evaluate(() => document.activeElement?.dataset.controlId);
+  // From the first button: Left wraps to the group's last, Right wraps back,
+  // then Right and Up step through template order.
+  const steps = [['ArrowLeft', '124'], ['ArrowRight', '101'], ['ArrowRight', '102'], ['ArrowUp', '101']];
+  for (const [key, id] of steps) {
+    await launcher.keyboard.press(key);
+    await waitForIdle(launcher);
+    assert.equal(await focused(), id, key);
+  }
+  // Headless, the same keys leave the focus on the same button: Enter presses it.
+  const lines = headless('Skydeck', 'key Left\nkey Right\nkey Right\nkey Up\nkey Enter\nclick 111\n');
+  assert.ok(lines.includes('shell open "Calculators\\\\Zoomet2.exe"'), lines.join('\n'));
+  assert.deepEqual(launcher.errors, []);
+  await launcher.close();
+});
