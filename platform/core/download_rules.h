@@ -25,10 +25,11 @@ constexpr int max_redirects = 5;
 
 // Tests shorten every time limit by ORRERIX_TEST_DOWNLOAD_TIME_DIVISOR (a
 // whole number from 1 to 1000), so a stall is seen in a fraction of a
-// second; speeds, counts and everything else stay as they are.
-inline DownloadLimits download_limits() {
+// second; speeds, counts and everything else stay as they are. Each system
+// passes the variable's text (nullptr when it is not set).
+constexpr const char* download_time_divisor_variable = "ORRERIX_TEST_DOWNLOAD_TIME_DIVISOR";
+inline DownloadLimits download_limits(const char* text) {
     DownloadLimits limits = real_download_limits;
-    const char* text = std::getenv("ORRERIX_TEST_DOWNLOAD_TIME_DIVISOR");
     char* end = nullptr;
     long divisor = text ? std::strtol(text, &end, 10) : 1;
     if (!text || *end || divisor < 1 || divisor > 1000) return limits;

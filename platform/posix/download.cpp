@@ -6,6 +6,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
 #include <sys/stat.h>
@@ -255,7 +256,7 @@ std::string fetch(const std::string& url, std::FILE* out) {
     const Curl& curl = curl_library();
     if (!curl.failure.empty()) return curl.failure;
 
-    TransferClock clock = start_transfer_clock(download_limits(), now_ms());
+    TransferClock clock = start_transfer_clock(download_limits(std::getenv(download_time_divisor_variable)), now_ms());
     std::string address = url;
     long long received = 0;
     for (int redirects = 0;; ++redirects) {

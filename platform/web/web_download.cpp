@@ -5,6 +5,8 @@
 // The address rules and the reasons' words are those of every system.
 #include <emscripten.h>
 
+#include <cstdlib>
+
 #include "platform/core/download.h"
 #include "platform/core/download_rules.h"
 #include "platform/core/transcript.h"
@@ -25,7 +27,7 @@ std::string download(const std::string& url, const std::string& file) {
     if (!reason.empty()) return reason;
     bool routed = false;
     std::string address = routed_address(url, routed);
-    switch (page_load_image(address.c_str(), file.c_str(), double(download_limits().total_ms))) {
+    switch (page_load_image(address.c_str(), file.c_str(), double(download_limits(std::getenv(download_time_divisor_variable)).total_ms))) {
         case 1: return "";
         case 2: return download_reason::timed_out;
         default: return download_reason::no_image;

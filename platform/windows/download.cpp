@@ -7,6 +7,7 @@
 #include <windows.h>
 #include <winhttp.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -183,7 +184,7 @@ std::string exchange(const std::string& fetched, Exchange& x) {
 std::string fetch(const std::string& url, HANDLE out) {
     std::string reason = address_failure(url);
     if (!reason.empty()) return reason;
-    TransferClock clock = start_transfer_clock(download_limits(), now_ms());
+    TransferClock clock = start_transfer_clock(download_limits(std::getenv(download_time_divisor_variable)), now_ms());
     std::string address = url;
     for (int redirects = 0;; ++redirects) {
         bool routed = false;
