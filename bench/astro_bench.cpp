@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "astro/astro.h"
+#include "report.h"
 
 // The wrapped libm functions: each call is recorded while recording is on.
 #define ORRERIX_LIBM_FUNCTIONS(X) \
@@ -163,12 +164,5 @@ int main(int argc, char** argv) {
         table += row;
     }
     table += "\n";
-    std::fputs(table.c_str(), stdout);
-    if (!markdown.empty()) {
-        std::FILE* f = std::fopen(markdown.c_str(), "a");
-        if (!f) return 1;
-        std::fputs(table.c_str(), f);
-        std::fclose(f);
-    }
-    return 0;
+    return report_table(table, markdown, argv[0]);
 }

@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "report.h"
+
 namespace {
 
 constexpr int runs = 7;
@@ -148,12 +150,5 @@ int main(int argc, char** argv) {
         table += row;
     }
     table += "\n";
-    std::fputs(table.c_str(), stdout);
-    if (!markdown.empty()) {
-        std::FILE* f = std::fopen(markdown.c_str(), "a");
-        if (!f) return 1;
-        std::fputs(table.c_str(), f);
-        std::fclose(f);
-    }
-    return 0;
+    return report_table(table, markdown, argv[0]);
 }

@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "report.h"
 #include "support/xvfb.h"
 
 namespace {
@@ -262,15 +263,5 @@ int main(int argc, char** argv) {
     table += "\nTargets: mapped in at most " + format("%.1f", mapped_target_ratio) +
              "x the Xlib+Xft window, peak RSS at most " + format("%.0f", rss_target_mib) + " MiB: " +
              (missed ? std::to_string(missed) + " missed" : std::string("all met")) + ".\n\n";
-    std::fputs(table.c_str(), stdout);
-    if (!markdown.empty()) {
-        std::FILE* f = std::fopen(markdown.c_str(), "a");
-        if (!f) {
-            std::fprintf(stderr, "%s: cannot write %s\n", argv[0], markdown.c_str());
-            return 1;
-        }
-        std::fputs(table.c_str(), f);
-        std::fclose(f);
-    }
-    return 0;
+    return report_table(table, markdown, argv[0]);
 }
