@@ -104,6 +104,30 @@ var Orrerix = (function () {
     if (plain) element.append(plain);
   }
 
+  // A caption bar: the title and, when `onClose` is given, the close box.
+  // `keepFocus` keeps a click on the box from taking the focus off the
+  // dialog's controls; `tabStop` lets Tab reach the box.
+  function captionBar(caption, onClose, { keepFocus = false, tabStop = false } = {}) {
+    const bar = document.createElement('header');
+    bar.className = 'caption';
+    const title = document.createElement('span');
+    title.className = 'title';
+    title.textContent = caption;
+    bar.append(title);
+    if (onClose) {
+      const close = document.createElement('button');
+      close.className = 'close-box';
+      close.type = 'button';
+      if (!tabStop) close.tabIndex = -1;
+      close.setAttribute('aria-label', 'Close');
+      close.textContent = '\u00d7';
+      if (keepFocus) close.addEventListener('mousedown', (e) => e.preventDefault());
+      close.addEventListener('click', onClose);
+      bar.append(close);
+    }
+    return { bar, title };
+  }
+
   function createDialog(handle, templateId, caption, x, y, w, h, style, exStyle, owner) {
     const element = document.createElement('section');
     element.className = 'dialog';
@@ -111,24 +135,9 @@ var Orrerix = (function () {
     element.dataset.dialogId = String(templateId);
     element.hidden = true;
     element.setAttribute('role', 'dialog');
-    const bar = document.createElement('header');
-    bar.className = 'caption';
-    const title = document.createElement('span');
-    title.className = 'title';
-    title.textContent = caption;
-    bar.append(title);
+    const onClose = style & WS_SYSMENU ? () => post({ kind: EVENT.close, dialog: handle }) : null;
+    const { bar, title } = captionBar(caption, onClose, { keepFocus: true });
     if ((style & WS_CAPTION) !== WS_CAPTION) bar.hidden = true;
-    if (style & WS_SYSMENU) {
-      const close = document.createElement('button');
-      close.className = 'close-box';
-      close.type = 'button';
-      close.tabIndex = -1;
-      close.setAttribute('aria-label', 'Close');
-      close.textContent = '\u00d7';
-      close.addEventListener('mousedown', (e) => e.preventDefault());
-      close.addEventListener('click', () => post({ kind: EVENT.close, dialog: handle }));
-      bar.append(close);
-    }
     const client = document.createElement('div');
     client.className = 'client';
     client.style.width = w + 'px';
@@ -361,19 +370,7 @@ var Orrerix = (function () {
     box.dataset.messageBox = '';
     box.setAttribute('role', 'alertdialog');
     box.setAttribute('aria-label', caption);
-    const bar = document.createElement('header');
-    bar.className = 'caption';
-    const title = document.createElement('span');
-    title.className = 'title';
-    title.textContent = caption;
-    const close = document.createElement('button');
-    close.className = 'close-box';
-    close.type = 'button';
-    close.tabIndex = -1;
-    close.setAttribute('aria-label', 'Close');
-    close.textContent = '\u00d7';
-    close.addEventListener('click', () => post({ kind: EVENT.messageOk }));
-    bar.append(title, close);
+    const { bar } = captionBar(caption, () => post({ kind: EVENT.messageOk }));
     const client = document.createElement('div');
     client.className = 'client';
     const message = document.createElement('p');
@@ -512,17 +509,7 @@ var Orrerix = (function () {
       viewer = document.createElement('section');
       viewer.className = 'dialog viewer';
       viewer.dataset.viewer = '';
-      const bar = document.createElement('header');
-      bar.className = 'caption';
-      const title = document.createElement('span');
-      title.className = 'title';
-      const close = document.createElement('button');
-      close.className = 'close-box';
-      close.type = 'button';
-      close.setAttribute('aria-label', 'Close');
-      close.textContent = '\u00d7';
-      close.addEventListener('click', () => viewer.remove());
-      bar.append(title, close);
+      const { bar } = captionBar('', () => viewer.remove(), { tabStop: true });
       const client = document.createElement('div');
       client.className = 'client';
       client.append(document.createElement('img'));
