@@ -17,6 +17,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
+#include "desktop_fixture.h"
 #include "x_session.h"
 
 namespace desktop = platform::desktop;
@@ -204,18 +205,7 @@ void expect_named_with_icon_and_fixed_size(RedirectingManager& wm, Window w, con
     EXPECT_EQ(motif[2] & (decor_all | decor_resize | decor_maximize), 0u);
 }
 
-class ClassicDesktop : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        if (!start_x_server(failure_)) return;
-        failure_.clear();
-        fl_open_display();
-        desktop::load_dialog_font();
-    }
-    void SetUp() override { ASSERT_TRUE(failure_.empty()) << "no X server could start: " << failure_; }
-    static std::string failure_;
-};
-std::string ClassicDesktop::failure_;
+class ClassicDesktop : public DesktopSession {};
 
 TEST_F(ClassicDesktop, WindowManagerFindsNameIconAndFixedSizeBeforeTheWindowMaps) {
     RedirectingManager wm;

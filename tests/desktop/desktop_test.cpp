@@ -15,6 +15,7 @@
 // X11 last: its macros would clash with the test framework.
 #include <FL/x.H>
 
+#include "desktop_fixture.h"
 #include "x_session.h"
 
 namespace desktop = platform::desktop;
@@ -39,17 +40,7 @@ void click_du(Window w, int x, int y, int width, int height) {
     click_at(w, px_x(x) + px_x(width) / 2, px_y(y) + px_y(height) / 2);
 }
 
-class Desktop : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        if (!start_x_server(failure_)) return;
-        fl_open_display();
-        desktop::load_dialog_font();
-    }
-    void SetUp() override { ASSERT_TRUE(failure_.empty()) << "no X server could start: " << failure_; }
-    static std::string failure_;
-};
-std::string Desktop::failure_;
+class Desktop : public DesktopSession {};
 
 // Presses keys in `program`'s focused field `id` (clicked at the given
 // dialog units first) and waits until the text reaches it: every X event

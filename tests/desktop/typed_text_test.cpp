@@ -7,20 +7,18 @@
 // X11 last: its macros would clash with the test framework.
 #include <FL/x.H>
 
+#include "desktop_fixture.h"
 #include "x_session.h"
 
 namespace desktop = platform::desktop;
 
 namespace {
 
-class TypedText : public ::testing::Test {
+class TypedText : public DesktopSession {
 protected:
     static void SetUpTestSuite() {
-        if (!start_x_server(failure_)) return;
-        failure_.clear();
-        fl_open_display();
-        desktop::load_dialog_font();
-        map_typed_keysyms();
+        DesktopSession::SetUpTestSuite();
+        if (failure().empty()) map_typed_keysyms();
     }
     // xdotool types a character the keyboard lacks by remapping a key for a
     // moment, which a busy program may read only after the mapping is back.
@@ -43,10 +41,7 @@ protected:
         XFree(map);
         XSync(d, False);
     }
-    void SetUp() override { ASSERT_TRUE(failure_.empty()) << "no X server could start: " << failure_; }
-    static std::string failure_;
 };
-std::string TypedText::failure_;
 
 TEST_F(TypedText, ACharacterOutsideTheCodePageBecomesAQuestionMarkAtTheCaret) {
     DesktopProgram program(tool_path("Calculators/Zoomet2"));
