@@ -170,4 +170,33 @@ inline std::string redirect_target(const std::string& from, const std::string& l
     return reason.empty() ? to : "";
 }
 
+// What one request's reply came to, for the redirect rules.
+struct ReplyEnd {
+    long status = 0;
+    std::string location;  // of a redirect, "" when there is none
+    long long body_bytes = 0;
+};
+
+// A download by the rules: `url` checked, then one request after another
+// by `exchange(address, reply)` (which returns "" when the reply came
+// whole, else why not) while the replies redirect, at most max_redirects
+// times and never down to http. "" after a complete 200 with a body, else
+// the reason.
+template <typename Exchange>
+std::string fetch_by_the_rules(const std::string& url, Exchange exchange) {
+    std::string reason = address_failure(url);
+    if (!reason.empty()) return reason;
+    std::string address = url;
+    for (int redirects = 0;; ++redirects) {
+        ReplyEnd reply;
+        reason = exchange(address, reply);
+        if (!reason.empty()) return reason;
+        if (!is_followed_redirect(reply.status) || reply.location.empty())
+            return final_reply_failure(reply.status, reply.body_bytes);
+        if (redirects == max_redirects) return download_reason::too_many_redirects;
+        address = redirect_target(address, reply.location, reason);
+        if (!reason.empty()) return reason;
+    }
+}
+
 }  // namespace platform

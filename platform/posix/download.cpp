@@ -251,28 +251,21 @@ std::string exchange(const Curl& curl, const std::string& fetched, bool routed, 
 // Fetches `url`, following redirects by the rules, into `out`; "" after a
 // complete 200 reply with a body, else the reason.
 std::string fetch(const std::string& url, std::FILE* out) {
-    std::string reason = address_failure(url);
-    if (!reason.empty()) return reason;
-    const Curl& curl = curl_library();
-    if (!curl.failure.empty()) return curl.failure;
-
     TransferClock clock = start_transfer_clock(download_limits(std::getenv(download_time_divisor_variable)), now_ms());
-    std::string address = url;
     long long received = 0;
-    for (int redirects = 0;; ++redirects) {
+    return fetch_by_the_rules(url, [&](const std::string& address, ReplyEnd& reply) -> std::string {
+        const Curl& curl = curl_library();
+        if (!curl.failure.empty()) return curl.failure;
         Exchange x;
         x.out = out;
         x.clock = &clock;
         x.bytes_before = received;
         bool routed = false;
-        reason = exchange(curl, routed_address(address, routed), routed, x);
+        std::string reason = exchange(curl, routed_address(address, routed), routed, x);
         received += x.received;
-        if (!reason.empty()) return reason;
-        if (!is_followed_redirect(x.status) || x.location.empty()) return final_reply_failure(x.status, x.body_bytes);
-        if (redirects == max_redirects) return download_reason::too_many_redirects;
-        address = redirect_target(address, x.location, reason);
-        if (!reason.empty()) return reason;
-    }
+        reply = {x.status, x.location, x.body_bytes};
+        return reason;
+    });
 }
 
 // The temporary file of the download under way, for the signal handler: a

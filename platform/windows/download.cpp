@@ -182,11 +182,8 @@ std::string exchange(const std::string& fetched, Exchange& x) {
 // Fetches `url`, following redirects by the rules, into `out`; "" after a
 // complete 200 reply with a body, else the reason.
 std::string fetch(const std::string& url, HANDLE out) {
-    std::string reason = address_failure(url);
-    if (!reason.empty()) return reason;
     TransferClock clock = start_transfer_clock(download_limits(std::getenv(download_time_divisor_variable)), now_ms());
-    std::string address = url;
-    for (int redirects = 0;; ++redirects) {
+    return fetch_by_the_rules(url, [&](const std::string& address, ReplyEnd& reply) -> std::string {
         bool routed = false;
         std::string fetched = routed_address(address, routed);
         // A route names the one server to reach; no proxy stands in between.
@@ -198,13 +195,10 @@ std::string fetch(const std::string& url, HANDLE out) {
         x.session = session.handle;
         x.clock = &clock;
         x.out = out;
-        reason = exchange(fetched, x);
-        if (!reason.empty()) return reason;
-        if (x.location.empty()) return final_reply_failure(x.status, x.body_bytes);
-        if (redirects == max_redirects) return download_reason::too_many_redirects;
-        address = redirect_target(address, x.location, reason);
-        if (!reason.empty()) return reason;
-    }
+        std::string reason = exchange(fetched, x);
+        reply = {x.status, x.location, x.body_bytes};
+        return reason;
+    });
 }
 
 // A temporary file in the folder of `target`. It is marked for deletion
