@@ -14,9 +14,9 @@
 #include "platform/core/ansi_text.h"
 #include "platform/core/backend.h"
 #include "platform/core/dialog_manager.h"
-#include "platform/core/foreign_windows.h"
 #include "platform/core/dialog_units.h"
 #include "platform/core/download.h"
+#include "platform/core/foreign_windows.h"
 #include "platform/core/shell_result.h"
 #include "platform/core/transcript.h"
 
