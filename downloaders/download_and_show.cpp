@@ -1,8 +1,8 @@
 #include "downloaders/download_and_show.h"
 
 #include "platform/core/download.h"
-#include "shell/dialog_procedure.h"
-#include "shell/field_buffers.h"
+#include "dialog_shell/dialog_procedure.h"
+#include "dialog_shell/field_buffers.h"
 
 namespace downloaders {
 namespace {

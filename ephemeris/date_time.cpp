@@ -3,8 +3,8 @@
 #include <cmath>
 #include <limits>
 
-#include "shell/calculator.h"
-#include "shell/field_buffers.h"
+#include "dialog_shell/calculator.h"
+#include "dialog_shell/field_buffers.h"
 
 namespace ephemeris {
 

@@ -1,6 +1,6 @@
 #include "ephemeris/ephemeris_dialog.h"
 
-#include "shell/dialog_procedure.h"
+#include "dialog_shell/dialog_procedure.h"
 
 namespace ephemeris {
 

@@ -1,7 +1,7 @@
 #include "ephemeris/sexagesimal_display.h"
 
 #include "astro/sexagesimal.h"
-#include "shell/calculator.h"
+#include "dialog_shell/calculator.h"
 
 namespace ephemeris {
 

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "shell/numeric_field.h"
+#include "dialog_shell/numeric_field.h"
 #include "support/c_number.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

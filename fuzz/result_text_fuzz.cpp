@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "shell/numeric_field.h"
-#include "shell/result_text.h"
+#include "dialog_shell/numeric_field.h"
+#include "dialog_shell/result_text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     double value;

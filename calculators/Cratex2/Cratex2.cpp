@@ -1,7 +1,7 @@
 // Smallest lunar feature an aperture can show: its Dawes limit taken twice,
 // as an angle on the Moon's disc, converted to kilometres.
 #include "platform/win32.h"
-#include "shell/calculator.h"
+#include "dialog_shell/calculator.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "platform/win32.h"
-#include "shell/calculator.h"
+#include "dialog_shell/calculator.h"
 
 namespace {
 

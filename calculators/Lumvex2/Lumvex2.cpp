@@ -2,7 +2,7 @@
 #include <cmath>
 
 #include "platform/win32.h"
-#include "shell/calculator.h"
+#include "dialog_shell/calculator.h"
 
 namespace {
 

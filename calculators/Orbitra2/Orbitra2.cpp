@@ -5,9 +5,9 @@
 #include <iterator>
 
 #include "platform/win32.h"
-#include "shell/calculator.h"
-#include "shell/dialog_procedure.h"
-#include "shell/field_buffers.h"
+#include "dialog_shell/calculator.h"
+#include "dialog_shell/dialog_procedure.h"
+#include "dialog_shell/field_buffers.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Light gathering power: how many times more light the aperture collects
 // than a 7 mm dark-adapted pupil.
 #include "platform/win32.h"
-#include "shell/calculator.h"
+#include "dialog_shell/calculator.h"
 
 namespace {
 

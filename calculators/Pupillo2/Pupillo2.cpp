@@ -1,6 +1,6 @@
 // Exit pupil: the aperture over the magnification.
 #include "platform/win32.h"
-#include "shell/calculator.h"
+#include "dialog_shell/calculator.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Focal ratio: the telescope's focal length over its aperture.
 #include "platform/win32.h"
-#include "shell/calculator.h"
+#include "dialog_shell/calculator.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Dawes limit: 4.56 arcseconds over the aperture in inches.
 #include "platform/win32.h"
-#include "shell/calculator.h"
+#include "dialog_shell/calculator.h"
 
 namespace {
 

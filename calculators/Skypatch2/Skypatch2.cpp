@@ -1,6 +1,6 @@
 // True field of view: the eyepiece's apparent field over the magnification.
 #include "platform/win32.h"
-#include "shell/calculator.h"
+#include "dialog_shell/calculator.h"
 
 namespace {
 

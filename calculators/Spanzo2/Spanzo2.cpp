@@ -1,7 +1,7 @@
 // Maximum and minimum feasible magnification: twice and 0.13 times the
 // aperture in millimetres.
 #include "platform/win32.h"
-#include "shell/calculator.h"
+#include "dialog_shell/calculator.h"
 
 namespace {
 

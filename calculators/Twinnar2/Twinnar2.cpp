@@ -1,6 +1,6 @@
 // Magnification needed to split a double star: 480 over the separation.
 #include "platform/win32.h"
-#include "shell/calculator.h"
+#include "dialog_shell/calculator.h"
 
 namespace {
 

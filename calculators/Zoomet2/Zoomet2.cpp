@@ -1,6 +1,6 @@
 // Magnification: the telescope's focal length over the eyepiece's.
 #include "platform/win32.h"
-#include "shell/calculator.h"
+#include "dialog_shell/calculator.h"
 
 namespace {
 

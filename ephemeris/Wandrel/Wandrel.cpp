@@ -5,7 +5,7 @@
 #include "ephemeris/ephemeris_dialog.h"
 #include "ephemeris/sexagesimal_display.h"
 #include "platform/win32.h"
-#include "shell/calculator.h"
+#include "dialog_shell/calculator.h"
 
 namespace {
 

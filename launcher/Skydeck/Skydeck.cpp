@@ -2,7 +2,7 @@
 // shell and leaves it running on its own; the About box credits the sources
 // of the live data and opens the user guide.
 #include "platform/win32.h"
-#include "shell/dialog_procedure.h"
+#include "dialog_shell/dialog_procedure.h"
 
 namespace {
 

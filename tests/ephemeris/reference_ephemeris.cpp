@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "shell/result_text.h"
+#include "dialog_shell/result_text.h"
 
 namespace reference {
 namespace {

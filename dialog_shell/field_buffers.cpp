@@ -1,6 +1,6 @@
-#include "shell/field_buffers.h"
+#include "dialog_shell/field_buffers.h"
 
-#include "shell/numeric_field.h"
+#include "dialog_shell/numeric_field.h"
 
 namespace shell {
 

@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/numeric_field.h"
+#include "dialog_shell/numeric_field.h"
 #include "support/c_number.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "shell/result_text.h"
+#include "dialog_shell/result_text.h"
 
 #include <charconv>
 #include <cmath>

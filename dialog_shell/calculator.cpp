@@ -1,8 +1,8 @@
-#include "shell/calculator.h"
+#include "dialog_shell/calculator.h"
 
-#include "shell/dialog_procedure.h"
-#include "shell/field_buffers.h"
-#include "shell/result_text.h"
+#include "dialog_shell/dialog_procedure.h"
+#include "dialog_shell/field_buffers.h"
+#include "dialog_shell/result_text.h"
 
 namespace shell {
 

@@ -1,4 +1,4 @@
-#include "shell/numeric_field.h"
+#include "dialog_shell/numeric_field.h"
 
 #include <algorithm>
 #include <charconv>

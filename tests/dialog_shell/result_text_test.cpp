@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/result_text.h"
+#include "dialog_shell/result_text.h"
 
 namespace {
 

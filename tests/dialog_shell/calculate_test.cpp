@@ -7,7 +7,7 @@
 #include "platform/core/backend.h"
 #include "platform/core/dialog_manager.h"
 #include "platform/core/resources.h"
-#include "shell/calculator.h"
+#include "dialog_shell/calculator.h"
 #include "support/source_files.h"
 
 namespace {
