@@ -53,17 +53,17 @@ windows: bootstrap $(WINDOWS_BUILD)/CMakeCache.txt
 
 # The suite in the browser: every dialog program and the console tool built
 # with Emscripten into $(WEB_BUILD)/, one page each (the launcher is
-# index.html), served as static files. em++ runs under node and needs
+# index.html) in $(WEB_BUILD)/site/, the folder that is served. em++ runs under node and needs
 # Debian's acorn module.
 web: bootstrap
 	NODE_PATH=/usr/share/nodejs cmake -S . -B $(WEB_BUILD) \
 	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/emscripten.cmake -DCMAKE_BUILD_TYPE=Release
 	NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD) -j $(JOBS)
 
-# Serves the pages on this machine only.
+# Serves the site folder, and nothing else of the build, on this machine only.
 web-run: web
 	@echo "The suite in the browser: http://127.0.0.1:$(WEB_PORT)/"
-	cd $(WEB_BUILD) && exec python3 -m http.server $(WEB_PORT) --bind 127.0.0.1
+	exec python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory $(WEB_BUILD)/site
 
 # The browser tests' driver (puppeteer-core, no browser download).
 web-test-deps: tests/web/node_modules/.package-lock.json

@@ -43,6 +43,8 @@ inline DownloadLimits download_limits(const char* text) {
 namespace download_reason {
 constexpr const char* host_not_found = "host not found";
 constexpr const char* no_connection = "no connection to the server";
+// The browser knows it has no network at all (a phone offline).
+constexpr const char* no_network = "no network";
 constexpr const char* cut_off = "the transfer was cut off";
 constexpr const char* timed_out = "timed out";
 constexpr const char* too_many_redirects = "too many redirects";

@@ -7,8 +7,11 @@
 
 var Orrerix = (function () {
   const program = document.body.dataset.program;
-  const term = new Terminal({ convertEol: true, cols: 80, rows: 40, cursorBlink: true,
-                              fontFamily: "'Liberation Mono', 'DejaVu Sans Mono', monospace", fontSize: 14 });
+  const fontFamily = "'Liberation Mono', 'DejaVu Sans Mono', monospace", fontSize = 14;
+  // 80 columns, or as many as a phone's width holds (the page's padding and
+  // the terminal's scroll bar beside them).
+  const cols = OrrerixScreen.terminalColumns(80, `${fontSize}px ${fontFamily}`, 24);
+  const term = new Terminal({ convertEol: true, cols, rows: 40, cursorBlink: true, fontFamily, fontSize });
   term.open(document.getElementById('terminal'));
   term.focus();
 

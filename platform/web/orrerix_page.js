@@ -241,7 +241,8 @@ var Orrerix = (function () {
   }
 
   // Where a dialog goes: centred with DS_CENTER, else its template position
-  // from the owner's client area, or from the page's corner.
+  // from the owner's client area, or from the page's corner; on a small
+  // screen, scaled into the visible area instead (small_screen.js).
   function place(dialog) {
     const e = dialog.element;
     let left, top;
@@ -258,9 +259,9 @@ var Orrerix = (function () {
         top += a.top - d.top;
       }
     }
-    e.style.left = left + 'px';
-    e.style.top = top + 'px';
+    OrrerixScreen.fitDialog(e, left, top);
   }
+  OrrerixScreen.onWidthChange(() => visibleDialogs().forEach(place));
 
   function showDialog(handle, visible) {
     const dialog = dialogs.get(handle);
@@ -392,6 +393,7 @@ var Orrerix = (function () {
       : { left: 0, top: 0, width: window.innerWidth, height: window.innerHeight };
     box.style.left = Math.max(0, Math.round(area.left + (area.width - box.offsetWidth) / 2)) + 'px';
     box.style.top = Math.max(0, Math.round(area.top + (area.height - box.offsetHeight) / 2)) + 'px';
+    OrrerixScreen.fitMessageBox(box, owner && owner.element);
     messageBox = backdrop;
     ok.focus({ preventScroll: true });
   }
@@ -485,8 +487,11 @@ var Orrerix = (function () {
   }
 
   // 1 when the image at `url` loaded, 0 when there is none, 2 when none
-  // came within `deadlineMs`; a loaded image is kept under `file`.
+  // came within `deadlineMs`, 3 when the browser has no network; a loaded
+  // image is kept under `file`.
   function loadImage(url, file, deadlineMs) {
+    const offline = () => navigator.onLine === false;
+    if (offline()) return Promise.resolve(3);
     return new Promise((resolve) => {
       const img = new Image();
       const timer = setTimeout(() => finish(2), deadlineMs);
@@ -497,7 +502,7 @@ var Orrerix = (function () {
         resolve(result);
       }
       img.onload = () => finish(1);
-      img.onerror = () => finish(0);
+      img.onerror = () => finish(offline() ? 3 : 0);
       img.src = url;
     });
   }

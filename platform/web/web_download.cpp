@@ -15,7 +15,8 @@ namespace platform {
 namespace {
 
 // clang-format off
-// 1: shown, 0: no image at the address, 2: no answer within `deadline_ms`.
+// 1: shown, 0: no image at the address, 2: no answer within `deadline_ms`,
+// 3: the browser has no network.
 EM_ASYNC_JS(int, page_load_image, (const char* url, const char* file, double deadline_ms), {
     return await Orrerix.loadImage(UTF8ToString(url), UTF8ToString(file), deadline_ms);
 });
@@ -30,6 +31,7 @@ std::string download(const std::string& url, const std::string& file) {
     switch (page_load_image(address.c_str(), file.c_str(), double(download_limits(std::getenv(download_time_divisor_variable)).total_ms))) {
         case 1: return "";
         case 2: return download_reason::timed_out;
+        case 3: return download_reason::no_network;
         default: return download_reason::no_image;
     }
 }

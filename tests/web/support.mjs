@@ -14,7 +14,7 @@ const here = path.dirname(fileURLToPath(import.meta.url));
 const sourceRoot = path.resolve(here, '..', '..');
 
 // The web build to test and the Linux build's installed suite.
-export const site = path.resolve(process.env.ORRERIX_WEB_SITE || path.join(sourceRoot, 'build-web'));
+export const site = path.resolve(process.env.ORRERIX_WEB_SITE || path.join(sourceRoot, 'build-web', 'site'));
 export const linuxSuite = path.resolve(process.env.ORRERIX_ROOT || path.join(sourceRoot, 'build', 'Orrerix'));
 // Where the tests leave pictures of what they checked (scripts/web-screenshots).
 const screenshotDir = process.env.ORRERIX_WEB_SCREENSHOTS || '';
