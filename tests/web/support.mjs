@@ -60,12 +60,13 @@ export async function requirements(programs = []) {
 const types = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.mjs': 'text/javascript',
   '.css': 'text/css', '.wasm': 'application/wasm', '.txt': 'text/plain; charset=utf-8',
-  '.png': 'image/png', '.bmp': 'image/bmp', '.gif': 'image/gif', '.jpg': 'image/jpeg',
+  '.webmanifest': 'application/manifest+json', '.png': 'image/png', '.bmp': 'image/bmp', '.gif': 'image/gif', '.jpg': 'image/jpeg',
 };
 
 // Serves `root` on 127.0.0.1 at a free port. `handlers` maps a path to a
 // function (request, response) for test answers (images); every request's
-// address is kept in `requests`.
+// address is kept in `requests`. Closing it drops the browser's open
+// connections too: after it nothing answers at that address.
 export function serve(root, handlers = {}) {
   const requests = [];
   const server = http.createServer((req, res) => {
@@ -88,7 +89,11 @@ export function serve(root, handlers = {}) {
   return new Promise((resolve) => {
     server.listen(0, '127.0.0.1', () => {
       const { port } = server.address();
-      resolve({ base: `http://127.0.0.1:${port}/`, requests, close: () => new Promise((r) => server.close(r)) });
+      const close = () => new Promise((r) => {
+        server.close(r);
+        server.closeAllConnections();
+      });
+      resolve({ base: `http://127.0.0.1:${port}/`, requests, close });
     });
   });
 }
@@ -111,8 +116,6 @@ export async function launch({ puppeteer, chromium }) {
   return browser;
 }
 
-// Opens a page of the site and waits until its program shows its first
-// dialog; page errors fail the test.
 // The site served and one browser for all tests of a file: started before
 // the first test, closed after the last.
 export function browserSession(env, handlers = {}) {
@@ -128,10 +131,19 @@ export function browserSession(env, handlers = {}) {
   return session;
 }
 
-export async function openPage(browser, url) {
+// Every page of the site: the launcher (index.html) and each tool's.
+export const sitePages = () => fs.readdirSync(site).filter((f) => f.endsWith('.html')).sort();
+
+// A phone-sized screen, as the tests emulate one (CSS pixels).
+export const phone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+
+// Opens a page of the site (in `viewport` when given) and waits until its
+// program shows its first dialog; page errors fail the test.
+export async function openPage(browser, url, { viewport = null } = {}) {
   const page = await browser.newPage();
   page.errors = [];
   page.on('pageerror', (e) => page.errors.push(String(e)));
+  if (viewport) await page.setViewport(viewport);
   await page.goto(url);
   await page.waitForSelector('.dialog:not([hidden])');
   return page;
