@@ -104,6 +104,19 @@ test('on a phone, a nested dialog opens in view over its owner', async () => {
   await page.close();
 });
 
+test('turned sideways, the phone shows the dialog again inside the screen', async () => {
+  const page = await openPage(session.browser, session.server.base + 'Kalendo2.html', { viewport: phone });
+  const upright = await shownBoxes(page);
+  await page.setViewport({ ...phone, width: phone.height, height: phone.width });
+  await page.waitForFunction((width) => document.documentElement.clientWidth === width, { polling: 20 }, phone.height);
+  const { screen, boxes } = await shownBoxes(page);
+  const b = boxes[0];
+  assert.ok(b.left >= 0 && b.top >= 0 && b.right <= screen.width && b.bottom <= screen.height, JSON.stringify(b));
+  assert.ok(Math.abs(b.scale - b.heightScale) < 0.01);
+  assert.notEqual(b.scale, upright.boxes[0].scale);
+  await page.close();
+});
+
 test('on a phone, the console terminal fits the width', async () => {
   const page = await session.browser.newPage();
   await page.setViewport(phone);
