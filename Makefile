@@ -52,9 +52,9 @@ windows: bootstrap $(WINDOWS_BUILD)/CMakeCache.txt
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target orrerix_windows_zip orrerix_wine_programs
 
 # The suite in the browser: every dialog program and the console tool built
-# with Emscripten into $(WEB_BUILD)/, one page each (the launcher is
-# index.html) in $(WEB_BUILD)/site/, the folder that is served. em++ runs under node and needs
-# Debian's acorn module.
+# with Emscripten in $(WEB_BUILD)/, one page each (the launcher is
+# index.html) in $(WEB_BUILD)/site/, the folder that is served. em++ runs
+# under node and needs Debian's acorn module.
 web: bootstrap
 	NODE_PATH=/usr/share/nodejs cmake -S . -B $(WEB_BUILD) \
 	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/emscripten.cmake -DCMAKE_BUILD_TYPE=Release

@@ -41,7 +41,7 @@ function webRun() {
 
 test('make web-run serves the site folder and no build file', async () => {
   // The folder holds nothing but what is served.
-  const kinds = new Set(['.html', '.js', '.wasm', '.css', '.txt', '.png', '.webmanifest']);
+  const kinds = new Set(['.html', '.js', '.mjs', '.json', '.wasm', '.css', '.txt', '.png', '.webmanifest']);
   for (const entry of fs.readdirSync(site, { withFileTypes: true })) {
     assert.ok(entry.isFile(), `${entry.name} in the site folder`);
     assert.ok(kinds.has(path.extname(entry.name)), `${entry.name} in the site folder`);
