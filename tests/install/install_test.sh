@@ -65,6 +65,21 @@ for page in orrerix horizal2; do
   [ -z "$warnings" ] || fail "man page $page: $warnings"
 done
 
+# Each man page's example, run as written with the installed programs: the
+# first unfilled block is the command, the next what it prints, every line
+# of which the output holds.
+for page in orrerix horizal2; do
+  blocks=$(zcat "$top/share/man/man1/$page.1.gz" |
+    awk '/^\.nf$/ { block++; on = 1; next } /^\.fi$/ { on = 0; next } on { print block "\t" $0 }' |
+    sed 's/\\e/\\/g; s/\\-/-/g')
+  command=$(awk -F'\t' '$1 == 1 { print $2 }' <<<"$blocks" | sed "s#$prefix/#$top/#g")
+  [ -n "$command" ] || fail "$page(1) has no example"
+  out=$(PATH=$top/bin:$PATH sh -c "$command") || fail "$page(1)'s example fails: $command"
+  while IFS= read -r line; do
+    grep -qxF -- "$line" <<<"$out" || fail "$page(1)'s example does not print \"$line\": $out"
+  done < <(awk -F'\t' '$1 == 2 { print $2 }' <<<"$blocks")
+done
+
 # Stripped, hardened programs whose debug information lies beside them, linked.
 for program in "$suite/Skydeck" "$suite/Calculators/Zoomet2" "$suite/Calculators/Horizal2"; do
   sections=$(readelf -SW "$program")
