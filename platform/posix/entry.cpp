@@ -41,8 +41,8 @@ bool answered_about(int argc, char** argv) {
             "(type <id> <text>, click <id>, key <name>, text <id>, close, and dump, which lists\n"
             "the dialog's controls with their ids), and writes a transcript of what happened on\n"
             "standard output; a script that caused an error line ends with exit status 2.\n"
-            "Every script command is described in orrerix(1) (the README.md of the sources on\n"
-            "other systems). Options: --version, --help.\n"
+            "Every script command is described in orrerix(1) and in the README.md of the\n"
+            "sources. Options: --version, --help.\n"
             "%s",
             about.name, about.summary, about.version, platform::licence_note);
         return true;
