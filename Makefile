@@ -120,7 +120,7 @@ package: bootstrap
 	  -DORRERIX_STATIC_DESKTOP=OFF
 	cmake --build $(PACKAGE_BUILD) -j $(JOBS)
 	cd $(PACKAGE_BUILD) && cpack -G DEB
-	@if command -v lintian >/dev/null; then lintian --fail-on error,warning $(PACKAGE_BUILD)/orrerix_*.deb; fi
+	@if command -v lintian >/dev/null; then lintian --pedantic --fail-on error,warning,pedantic $(PACKAGE_BUILD)/orrerix_*.deb; fi
 	@ls $(PACKAGE_BUILD)/orrerix_*.deb
 
 clean:

@@ -3,15 +3,15 @@
 # itself (ORRERIX_PROGRAMS, see OrrerixProgram.cmake).
 #
 #   orrerix_windows_zip    the zip a user unpacks and runs: one folder Orrerix\
-#                          with Skydeck.exe, DocumentationV2.txt and
-#                          Calculators\*.exe
+#                          with Skydeck.exe, DocumentationV2.txt,
+#                          THIRD-PARTY-NOTICES.txt and Calculators\*.exe
 #   orrerix_wine_programs  what the Wine tests run besides the suite
 
 function(orrerix_windows_suite)
   set(zip ${CMAKE_BINARY_DIR}/Orrerix-V2-windows.zip)
   file(RELATIVE_PATH top ${CMAKE_BINARY_DIR} ${ORRERIX_ROOT})
-  # The user guide, which the docs folder puts beside the launcher.
-  set(entries ${top}/DocumentationV2.txt)
+  # The user guide and the notices, which the docs folder puts beside the launcher.
+  set(entries ${top}/DocumentationV2.txt ${top}/THIRD-PARTY-NOTICES.txt)
   get_property(programs GLOBAL PROPERTY ORRERIX_PROGRAMS)
   foreach(program ${programs})
     get_target_property(dir ${program} RUNTIME_OUTPUT_DIRECTORY)
@@ -24,6 +24,7 @@ function(orrerix_windows_suite)
     COMMAND ${CMAKE_COMMAND} -E tar cf ${zip} --format=zip -- ${entries}
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
     DEPENDS ${programs} documentation ${PROJECT_SOURCE_DIR}/docs/DocumentationV2.txt
+            ${PROJECT_SOURCE_DIR}/docs/THIRD-PARTY-NOTICES.txt
     COMMENT "Packing ${zip}" VERBATIM)
   add_custom_target(orrerix_windows_zip ALL DEPENDS ${zip})
 

@@ -16,8 +16,9 @@ int main(int argc, char** argv) {
             "%s - %s (Orrerix V2 %s)\n"
             "Asks for a date, a place and its offset from UT and prints the report; Enter starts\n"
             "again, any other key ends. When standard input is not a terminal, each answer is one\n"
-            "line, so a whole pass can come from a pipe. Options: --version, --help.\n",
-            about.name, about.summary, about.version);
+            "line, so a whole pass can come from a pipe. Options: --version, --help.\n"
+            "%s",
+            about.name, about.summary, about.version, platform::licence_note);
         return 0;
     }
     horizal::run_dialogue();

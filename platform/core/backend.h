@@ -50,6 +50,11 @@ public:
     // A call of the program was refused (a dialog that cannot be read or
     // opened); headless runs write the reason as an error line.
     virtual void report_error(const std::string& reason) { (void)reason; }
+
+    // The process's exit status for the program's own exit code. A headless
+    // run that wrote an error line ends with 2, so a driver notices its own
+    // mistakes; the transcript's exit line keeps the program's code.
+    virtual int exit_status(int program_code) const { return program_code; }
 };
 
 // The backend in use; set once at start-up.

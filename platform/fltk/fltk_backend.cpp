@@ -40,7 +40,8 @@ Fl_Widget* make_control(HWND c) {
 
 // Where a dialog goes on the screen: centred with DS_CENTER, else its
 // template position from the owner's client area, or from the screen's
-// corner when it has no owner (or asks for DS_ABSALIGN).
+// corner when it has no owner (or asks for DS_ABSALIGN); then moved in so
+// that all of it lies on the screen's work area.
 void place(HWND dialog, DialogWindow* window) {
     int x, y;
     if (dialog->style & DS_CENTER) {
@@ -58,6 +59,7 @@ void place(HWND dialog, DialogWindow* window) {
         }
     }
     window->position(x, y);
+    keep_in_work_area(window);
 }
 
 class FltkBackend : public Backend {

@@ -99,7 +99,9 @@ void run_message_box(const std::string& caption, const std::string& text, Fl_Win
         y += (sh - h) / 2;
     }
     box.position(x, y);
+    keep_in_work_area(&box);
     show_with_hints(&box, WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, owner_xid);
+    ring_bell();
     Fl::focus(&ok);
     while (!answered) Fl::wait();
     box.hide();

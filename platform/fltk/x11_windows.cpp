@@ -1,5 +1,7 @@
 #include "platform/fltk/x11_windows.h"
 
+#include <FL/Fl.H>
+#include <FL/Fl_Window.H>
 #include <FL/x.H>
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
@@ -8,6 +10,7 @@
 
 #include "platform/core/ansi_text.h"
 #include "platform/core/backend.h"
+#include "platform/core/placement.h"
 #include "platform/core/window.h"
 #include "platform/core/win32_subset.h"
 #include "platform/fltk/suite_icon.h"
@@ -144,6 +147,22 @@ void show_with_hints(Fl_Window* window, uint32_t style, uint32_t ex_style, unsig
     set_frame_hints(xid, style, ex_style, owner);
     set_identity(xid);
     XUngrabServer(fl_display);
+    XFlush(fl_display);
+}
+
+void keep_in_work_area(Fl_Window* window) {
+    ScreenArea area{};
+    Fl::screen_work_area(area.x, area.y, area.width, area.height, window->x() + window->w() / 2,
+                         window->y() + window->h() / 2);
+    int x = window->x(), y = window->y();
+    keep_inside(x, y, window->w(), window->h(), area);
+    window->position(x, y);
+}
+
+void ring_bell() {
+    if (!fl_display) return;
+    // 0: the base volume of the user's bell setting, neither louder nor softer.
+    XBell(fl_display, 0);
     XFlush(fl_display);
 }
 

@@ -26,6 +26,15 @@ void intern_known_atoms(Display* display);
 // "Orrerix") and the suite's icon.
 void show_with_hints(Fl_Window* window, uint32_t style, uint32_t ex_style, unsigned long owner);
 
+// Moves `window`, placed at its wanted position, inside the work area of the
+// screen that holds its centre (the screen without the desktop's panels, as
+// _NET_WORKAREA tells it).
+void keep_in_work_area(Fl_Window* window);
+
+// Rings the display's bell, at the volume the user's bell setting gives
+// (`xset b`), as a message box sounds on Windows.
+void ring_bell();
+
 // The first top-level window, other than those in `own`, whose title equals
 // `title` (8-bit ANSI) ignoring case; 0 when there is none. `found_title`
 // gets that window's own title.

@@ -24,6 +24,9 @@ namespace {
 // the run gives up on it.
 constexpr int close_attempts_at_end = 3;
 
+// The exit status of a run that wrote an error line.
+constexpr int script_error_status = 2;
+
 // Reads a number of `min_digits` to `max_digits` decimal digits at `pos`
 // and advances past it; no sign, no blank, so nothing can overflow.
 bool read_digits(const std::string& text, size_t& pos, int min_digits, int max_digits, int& value) {
@@ -174,14 +177,19 @@ public:
     // Also an error line, at the script line that asked for it ("start"
     // before the first).
     void report_error(const std::string& reason) override {
-        if (line_number_ == 0)
+        if (line_number_ == 0) {
+            errors_ = true;
             transcript_line("error start: " + reason);
-        else
+        } else {
             error(reason);
+        }
     }
+
+    int exit_status(int program_code) const override { return errors_ ? script_error_status : program_code; }
 
 private:
     void error(const std::string& reason) {
+        errors_ = true;
         transcript_line("error " + std::to_string(line_number_) + ": " + reason);
     }
 
@@ -193,7 +201,7 @@ private:
         if (!active) {
             transcript_line("error end: the dialog does not close");
             std::fflush(stdout);
-            std::_Exit(1);
+            std::_Exit(script_error_status);
         }
         if (active != last_closed_) refusals_ = 0;
         last_closed_ = active;
@@ -278,6 +286,7 @@ private:
     }
 
     int line_number_ = 0;
+    bool errors_ = false;  // an error line was written
     bool at_end_ = false;
     HWND last_closed_ = nullptr;
     int refusals_ = 0;

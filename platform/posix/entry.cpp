@@ -38,9 +38,13 @@ bool answered_about(int argc, char** argv) {
             "%s - %s (Orrerix V2 %s)\n"
             "Opens its dialog in a window on the X display. With ORRERIX_PLATFORM=headless it\n"
             "opens no window: it reads a script of user actions on standard input, one a line\n"
-            "(type <id> <text>, click <id>, key <name>, text <id>, dump, close), and writes a\n"
-            "transcript of what happened on standard output. Options: --version, --help.\n",
-            about.name, about.summary, about.version);
+            "(type <id> <text>, click <id>, key <name>, text <id>, close, and dump, which lists\n"
+            "the dialog's controls with their ids), and writes a transcript of what happened on\n"
+            "standard output; a script that caused an error line ends with exit status 2.\n"
+            "Every script command is described in orrerix(1) and in the README.md of the\n"
+            "sources. Options: --version, --help.\n"
+            "%s",
+            about.name, about.summary, about.version, platform::licence_note);
         return true;
     }
     return false;
@@ -63,5 +67,5 @@ int main(int argc, char** argv) {
     int code = WinMain(GetModuleHandleA(nullptr), nullptr, command_line, SW_SHOWNORMAL);
     platform::transcript_line("exit " + std::to_string(code));
     std::fflush(stdout);
-    return code;
+    return backend->exit_status(code);
 }

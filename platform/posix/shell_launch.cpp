@@ -25,10 +25,15 @@ using namespace shell_result;
 constexpr char program_suffix[] = ".exe";
 constexpr char opener[] = "xdg-open";
 // Terminal emulators for console programs, in order of preference; each
-// takes the program after "-e".
+// takes the window's title after "-T" and the program after "-e".
 constexpr const char* terminals[] = {"x-terminal-emulator", "xterm"};
-// Programs of the suite that talk on a console rather than in a window.
-constexpr const char* console_programs[] = {"Horizal2"};
+// Programs of the suite that talk on a console rather than in a window, with
+// the title of their terminal: the tool's name, as on the launcher's button.
+struct ConsoleProgram {
+    const char* name;
+    const char* title;
+};
+constexpr ConsoleProgram console_programs[] = {{"Horizal2", "Daily solar data"}};
 // Variables of this process alone, not handed on: a program started with
 // ORRERIX_TRACE would open the same trace file and erase this one's trace.
 constexpr const char* own_variables[] = {"ORRERIX_TRACE"};
@@ -102,14 +107,15 @@ bool on_desktop() {
     return false;
 }
 
-bool is_console_program(const std::string& path) {
+// The console program's row, or nullptr for a window program.
+const ConsoleProgram* console_program(const std::string& path) {
     size_t slash = path.rfind('/');
     std::string name = path.substr(slash == std::string::npos ? 0 : slash + 1);
     if (ends_with_ignoring_case(name, program_suffix))
         name.resize(name.size() - std::strlen(program_suffix));
-    for (const char* console : console_programs)
-        if (name == console) return true;
-    return false;
+    for (const ConsoleProgram& console : console_programs)
+        if (name == console.name) return &console;
+    return nullptr;
 }
 
 // This process's environment without its own variables.
@@ -199,14 +205,15 @@ long run_program(const std::string& path) {
     if (!is_regular_file(program)) return file_not_found;
     program = absolute(program);
 
-    if (is_console_program(program) && on_desktop()) {
+    const ConsoleProgram* console = console_program(program);
+    if (console && on_desktop()) {
         // A terminal's -e runs a command it cannot execute through a shell,
         // which would read the path (the install folder's name included)
         // as a command line; so only an executable file goes to one.
         if (!is_executable_file(program)) return access_denied;
         for (const char* terminal : terminals) {
             std::string found = find_program(terminal);
-            if (!found.empty()) return spawn_detached({found, "-e", program});
+            if (!found.empty()) return spawn_detached({found, "-T", console->title, "-e", program});
         }
     }
     return spawn_detached({program});

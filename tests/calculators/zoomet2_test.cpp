@@ -62,7 +62,7 @@ TEST(Zoomet2, KeysOfTheDialog) {
     }
 }
 
-TEST(Zoomet2, ScriptMistakesAreReportedAndTheRunGoesOn) {
+TEST(Zoomet2, ScriptMistakesAreReportedAndTheRunGoesOnToExitStatus2) {
     ToolRun run = run_program(zoomet2,
                               "# a comment\n\ntext 999\ntype 106 5\nkey F5\nfly 1\nclock 2012-13-01 00:00:00\n"
                               "type 102 4\\t\\\\x\ntext 102\n");
@@ -75,6 +75,8 @@ TEST(Zoomet2, ScriptMistakesAreReportedAndTheRunGoesOn) {
               "error 7: clock wants YYYY-MM-DD HH:MM:SS.mmm\n"
               "text 102 4\\t\\\\x\n"
               "end 100 0\nexit 0\n");
+    // The transcript's exit line is the program's code; the status tells of the mistakes.
+    EXPECT_EQ(run.exit_code, 2);
 }
 
 TEST(Zoomet2, TellsWhichBackendRuns) {

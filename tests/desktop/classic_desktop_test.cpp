@@ -307,6 +307,63 @@ TEST_F(ClassicDesktop, DialogsFollowTheDisplaysScale) {
     }
 }
 
+// A dialog lies on the screen's work area as the desktop's panels leave it
+// (_NET_WORKAREA on the root window): here a 900-pixel screen with a
+// 30-pixel panel on top. A tool scaled twice at its template position is
+// moved up to end at the area's bottom; a centred one taller than the area
+// keeps its top on the area; one that fits stays where its template puts it.
+TEST_F(ClassicDesktop, DialogsLieInsideTheScreensWorkArea) {
+    const long area[4] = {0, 30, screen_width, 870};
+    const int bottom = int(area[1] + area[3]);
+    struct Case {
+        const char* program;
+        const char* title;
+        double scale;
+        int width_du, height_du;
+        bool centred;
+    };
+    const Case cases[] = {
+        {"Calculators/Zoomet2", "Magnification", 1, 120, 175, false},
+        {"Calculators/Zoomet2", "Magnification", 2, 120, 175, false},
+        {"Skydeck", "Orrerix V2", 2, 291, 285, true},
+    };
+    Display* d = x_display();
+    Atom workarea = XInternAtom(d, "_NET_WORKAREA", False);
+    struct Restore {
+        Display* d;
+        Atom workarea;
+        ~Restore() {
+            XDeleteProperty(d, DefaultRootWindow(d), workarea);
+            XSync(d, False);
+            unsetenv("GDK_SCALE");
+            desktop::set_dialog_scale(1);
+        }
+    } restore{d, workarea};
+    XChangeProperty(d, DefaultRootWindow(d), workarea, XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(area), 4);
+    XSync(d, False);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.program) + " at scale " + std::to_string(c.scale));
+        setenv("GDK_SCALE", c.scale == 2 ? "2" : "1", 1);
+        desktop::set_dialog_scale(c.scale);
+        int w = px_x(c.width_du), h = px_y(c.height_du);
+        DesktopProgram program(tool_path(c.program));
+        Window window = wait_window(c.title);
+        ASSERT_NE(window, 0u);
+        Geometry g = geometry_of(window);
+        ASSERT_EQ(g.width, w);
+        ASSERT_EQ(g.height, h);
+        int x = c.centred ? (screen_width - w) / 2 : px_x(300);
+        int y = c.centred ? int(area[1]) + (int(area[3]) - h) / 2 : px_y(200);
+        EXPECT_EQ(g.x, x);
+        EXPECT_EQ(g.y, std::max(std::min(y, bottom - h), int(area[1])));
+        EXPECT_GE(g.y, area[1]);
+        if (h <= area[3]) {
+            EXPECT_LE(g.y + g.height, bottom);
+        }
+    }
+}
+
 // The context menu's items, top to bottom, as drawn: true for an enabled
 // (black) label, false for a disabled (grey) one; empty until it is shown.
 std::vector<bool> popup_items() {

@@ -129,7 +129,10 @@ TEST_F(Desktop, TypedInputsGiveTheResultAndTheZeroInputBoxOpensAndCloses) {
     EXPECT_TRUE(program.wait_trace("set 102 \"40\""));
 
     // A zero eyepiece focal length: result first, then the message box,
-    // which Enter answers; the dialog stays.
+    // which rings the bell once at the user's own volume and Enter
+    // answers; the dialog stays.
+    BellListener bell;
+    EXPECT_EQ(bell.pending_rings(), 0);
     click_du(w, 30, 60, 60, 14);
     xdotool("key ctrl+a");
     xdotool("type 0");
@@ -137,6 +140,12 @@ TEST_F(Desktop, TypedInputsGiveTheResultAndTheZeroInputBoxOpensAndCloses) {
     EXPECT_TRUE(program.wait_trace("message \"Error\" \"Enter a number above zero.\" 0"));
     Window box = wait_window("Error");
     ASSERT_NE(box, 0u);
+    int percent = -1;
+    EXPECT_TRUE(bell.wait_ring(percent));
+    XKeyboardState keyboard;
+    XGetKeyboardControl(x_display(), &keyboard);
+    EXPECT_EQ(percent, keyboard.bell_percent);
+    EXPECT_EQ(bell.pending_rings(), 0);
     EXPECT_EQ(transient_for(box), w);
     std::vector<std::string> before_box = program.trace();
     EXPECT_TRUE(has(before_box, "set 104 \"inf\""));

@@ -1,5 +1,6 @@
 #include "x_session.h"
 
+#include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <fcntl.h>
@@ -163,6 +164,41 @@ Window wait_window(const std::string& title) {
 bool window_exists(const std::string& title) { return find_window(DefaultRootWindow(display), title) != 0; }
 
 bool wait_window_gone(const std::string& title) { return wait_until([&] { return !window_exists(title); }); }
+
+BellListener::BellListener() {
+    int error_base = 0, major = XkbMajorVersion, minor = XkbMinorVersion;
+    display_ = XkbOpenDisplay(nullptr, &event_base_, &error_base, &major, &minor, nullptr);
+    if (display_) XkbSelectEvents(display_, XkbUseCoreKbd, XkbBellNotifyMask, XkbBellNotifyMask);
+    if (display_) XSync(display_, False);
+}
+
+BellListener::~BellListener() {
+    if (display_) XCloseDisplay(display_);
+}
+
+bool BellListener::next_ring(int& percent) {
+    while (display_ && XPending(display_)) {
+        XEvent e;
+        XNextEvent(display_, &e);
+        auto& xkb = reinterpret_cast<XkbEvent&>(e);
+        if (e.type == event_base_ && xkb.any.xkb_type == XkbBellNotify) {
+            percent = xkb.bell.percent;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool BellListener::wait_ring(int& percent) {
+    return wait_until([&] { return next_ring(percent); });
+}
+
+int BellListener::pending_rings() {
+    if (display_) XSync(display_, False);
+    int count = 0, percent = 0;
+    while (next_ring(percent)) ++count;
+    return count;
+}
 
 Geometry geometry_of(Window w) {
     XWindowAttributes a;

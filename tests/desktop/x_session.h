@@ -59,6 +59,23 @@ Window transient_for(Window w);
 // The RGB of one pixel of a window.
 unsigned long pixel_at(Window w, int x, int y);
 
+// The display's bell as the X server tells of it (XKB's bell events), on a
+// connection of its own: every ring from the moment it is made.
+class BellListener {
+public:
+    BellListener();
+    ~BellListener();
+    // Waits for the next ring: true with the volume percent it asked for.
+    bool wait_ring(int& percent);
+    // The rings that have arrived and were not waited for.
+    int pending_rings();
+
+private:
+    bool next_ring(int& percent);
+    Display* display_ = nullptr;
+    int event_base_ = 0;
+};
+
 // Input through xdotool (XTEST), as a user's keyboard and mouse give it.
 void xdotool(const std::string& arguments);
 void click_at(Window w, int x, int y);

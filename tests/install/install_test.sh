@@ -16,14 +16,15 @@ manifest=$build/install_manifest_Unspecified.txt
 top=$root$prefix
 suite=$top/lib/orrerix
 
-for f in Skydeck DocumentationV2.txt Calculators/Zoomet2 Calculators/Wandrel Calculators/Moon \
+for f in Skydeck DocumentationV2.txt THIRD-PARTY-NOTICES.txt Calculators/Zoomet2 Calculators/Wandrel Calculators/Moon \
          Calculators/Horizal2 Calculators/Orbiview2 Calculators/Coronet2 Calculators/Ovalcast2; do
   [ -f "$suite/$f" ] || fail "missing $suite/$f"
 done
 [ ! -e "$suite/Calculators/desktop_probe" ] || fail "a test program was installed"
-for f in bin/orrerix bin/horizal2 share/applications/orrerix.desktop \
+for f in bin/orrerix bin/horizal2 share/applications/org.orrerix.Orrerix.desktop \
          share/metainfo/org.orrerix.Orrerix.metainfo.xml share/icons/hicolor/scalable/apps/orrerix.svg \
-         share/man/man1/orrerix.1.gz share/man/man1/horizal2.1.gz share/doc/orrerix/copyright; do
+         share/man/man1/orrerix.1.gz share/man/man1/horizal2.1.gz share/doc/orrerix/copyright \
+         share/doc/orrerix/DocumentationV2.txt; do
   [ -e "$top/$f" ] || fail "missing $top/$f"
 done
 for size in 16 22 24 32 48 64 128 256; do
@@ -34,17 +35,62 @@ for size in 16 22 24 32 48 64 128 256; do
     fail "$icon is not $size pixels wide"
 done
 
-desktop-file-validate "$top/share/applications/orrerix.desktop" | grep -v '^.*: hint:' && fail "desktop entry"
-appstreamcli validate --no-net "$top/share/metainfo/org.orrerix.Orrerix.metainfo.xml" >/dev/null ||
-  fail "metainfo does not validate"
+desktop-file-validate "$top/share/applications/org.orrerix.Orrerix.desktop" | grep -v '^.*: hint:' &&
+  fail "desktop entry"
+metainfo=$top/share/metainfo/org.orrerix.Orrerix.metainfo.xml
+appstreamcli validate --no-net "$metainfo" >/dev/null || fail "metainfo does not validate"
+grep -q '<project_license>MIT</project_license>' "$metainfo" || fail "metainfo: the licence is not MIT"
+grep -q '<launchable type="desktop-id">org.orrerix.Orrerix.desktop</launchable>' "$metainfo" ||
+  fail "metainfo does not launch the desktop entry installed"
+
+# The licence: the copyright file is machine-readable, grants MIT for the
+# suite and names every library linked into the programs; the notices hold
+# the FLTK and FreeType credits their licences ask for.
+copyright=$top/share/doc/orrerix/copyright
+head -1 "$copyright" | grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/$' ||
+  fail "copyright is not in the machine-readable format"
+grep -q 'All rights reserved\.$' <(sed -n '/^Files: \*$/,/^$/p' "$copyright") && fail "the suite's licence is not free"
+grep -qx 'Copyright: 2026 The Orrerix V2 developers' "$copyright" || fail "copyright: the suite's holder"
+notices=$suite/THIRD-PARTY-NOTICES.txt
+for lib in fltk freetype fontconfig xft libx11 libxcb libxau libxdmcp libxrender expat libpng zlib brotli curl \
+           gcc mingw-w64 winpthreads; do
+  grep -q "^Files: .*debian-linked/$lib/" "$copyright" || fail "copyright has no paragraph for $lib"
+done
+grep -q 'based in part on the work of the FLTK project' "$notices" || fail "notices: FLTK's credit"
+grep -q 'copyright © [0-9-]* The FreeType Project' "$notices" || fail "notices: FreeType's credit"
+cmp -s "$notices" "$(dirname "$0")/../../docs/THIRD-PARTY-NOTICES.txt" || fail "notices differ from the sources"
+cmp -s "$suite/DocumentationV2.txt" "$top/share/doc/orrerix/DocumentationV2.txt" || fail "the two guides differ"
 for page in orrerix horizal2; do
   warnings=$(zcat "$top/share/man/man1/$page.1.gz" | LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l - 2>&1 >/dev/null)
   [ -z "$warnings" ] || fail "man page $page: $warnings"
 done
 
-# Stripped programs whose debug information lies beside them, linked.
-for program in "$suite/Skydeck" "$suite/Calculators/Zoomet2"; do
-  readelf -S "$program" | grep -q '\.debug_info' && fail "$program is not stripped"
+# Each man page's example, run as written with the installed programs: the
+# first unfilled block is the command, the next what it prints, every line
+# of which the output holds.
+for page in orrerix horizal2; do
+  blocks=$(zcat "$top/share/man/man1/$page.1.gz" |
+    awk '/^\.nf$/ { block++; on = 1; next } /^\.fi$/ { on = 0; next } on { print block "\t" $0 }' |
+    sed 's/\\e/\\/g; s/\\-/-/g')
+  command=$(awk -F'\t' '$1 == 1 { print $2 }' <<<"$blocks" | sed "s#$prefix/#$top/#g")
+  [ -n "$command" ] || fail "$page(1) has no example"
+  out=$(PATH=$top/bin:$PATH sh -c "$command") || fail "$page(1)'s example fails: $command"
+  while IFS= read -r line; do
+    grep -qxF -- "$line" <<<"$out" || fail "$page(1)'s example does not print \"$line\": $out"
+  done < <(awk -F'\t' '$1 == 2 { print $2 }' <<<"$blocks")
+done
+
+# Stripped, hardened programs whose debug information lies beside them, linked.
+for program in "$suite/Skydeck" "$suite/Calculators/Zoomet2" "$suite/Calculators/Horizal2"; do
+  sections=$(readelf -SW "$program")
+  grep -q '\.debug_info' <<<"$sections" && fail "$program is not stripped"
+  grep -q ' \.comment ' <<<"$sections" && fail "$program keeps its .comment section"
+  readelf -hW "$program" | grep -q 'Type: *DYN' || fail "$program is not position-independent"
+  readelf -lW "$program" | grep -q GNU_RELRO || fail "$program has no RELRO"
+  readelf -dW "$program" | grep -q 'BIND_NOW\|Flags:.* NOW' || fail "$program binds lazily"
+  symbols=$(readelf --dyn-syms -W "$program")
+  grep -q '__stack_chk_fail' <<<"$symbols" || fail "$program has no stack protector"
+  grep -q '_chk@' <<<"$symbols" || fail "$program has no fortified calls"
   readelf -S "$program" | grep -q '\.gnu_debuglink' || fail "$program has no debug link"
   debug=$(dirname "$program")/.debug/$(basename "$program").debug
   readelf -S "$debug" | grep -q '\.debug_info' || fail "$debug holds no debug information"
@@ -52,10 +98,17 @@ done
 
 # Every program and the command answer --version with the suite's version.
 version=$(sed -n 's/^project(OrrerixV2 VERSION \([0-9.]*\).*/\1/p' "$(dirname "$0")/../../CMakeLists.txt")
-[ "$("$top/bin/orrerix" --version)" = "Orrerix V2 $version" ] || fail "orrerix --version"
+[ "$("$top/bin/orrerix" --version)" = "orrerix (Orrerix V2) $version" ] || fail "orrerix --version"
 [ "$("$top/bin/horizal2" --version)" = "Horizal2 (Orrerix V2) $version" ] || fail "horizal2 --version"
 [ "$(DISPLAY= "$suite/Calculators/Zoomet2" --version)" = "Zoomet2 (Orrerix V2) $version" ] ||
   fail "Zoomet2 --version"
+# --help names the licence and the notices; the command's names their installed place.
+for program in "$top/bin/orrerix" "$top/bin/horizal2" "$suite/Calculators/Zoomet2"; do
+  help=$(DISPLAY= "$program" --help)
+  grep -q 'MIT licence' <<<"$help" && grep -q 'THIRD-PARTY-NOTICES.txt' <<<"$help" ||
+    fail "$program --help does not name the licence and the notices: $help"
+done
+"$top/bin/orrerix" --help | grep -qF "$(readlink -f "$notices")" || fail "orrerix --help: where the notices are"
 
 # The command makes the user's folder, links the suite into it and starts
 # the launcher there (headless here: one press of the first tool's button).

@@ -140,7 +140,8 @@ TEST(NestedDialogs, StrayCommandsOpenNoDialogPastTheLimitAndTheRunEnds) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.program);
         ToolRun run = run_program(c.program, c.script);
-        EXPECT_EQ(run.exit_code, 0);
+        // The refused dialogs are error lines: the run ends with 2.
+        EXPECT_EQ(run.exit_code, 2);
         EXPECT_EQ(run.err, "");
         Lines lines = lines_of(run.out);
         std::string opened = std::string("dialog ") + c.opened + " ";
@@ -160,7 +161,8 @@ TEST(BrokenTemplate, SaysWhichTemplateTheLineAndWhyThenFails) {
     const std::string why =
         "dialog template 100 cannot be read: broken_template.rc line 11: number out of range";
     ToolRun run = run_program(BROKEN_TEMPLATE_PATH, "click 1\n");
-    EXPECT_EQ(run.exit_code, 255);
+    // The transcript keeps the program's -1; the error line makes the status 2.
+    EXPECT_EQ(run.exit_code, 2);
     EXPECT_EQ(run.out, "error start: " + why + "\nexit -1\n");
     EXPECT_EQ(run.err, why + "\n");
 }

@@ -315,7 +315,7 @@ TEST_F(ShellOpen, TheConsoleToolOpensInATerminalOnADesktop) {
         EXPECT_EQ(s[0].cwd, dir_);
         bool in_terminal = std::string(r.started) != "Horizal2" && std::string(r.started) != "Standin";
         std::vector<std::string> want;
-        if (in_terminal) want = {"-e", dir_ + "/Calculators/Horizal2"};
+        if (in_terminal) want = {"-T", "Daily solar data", "-e", dir_ + "/Calculators/Horizal2"};
         EXPECT_EQ(s[0].args, want);
     }
 }
@@ -325,6 +325,7 @@ TEST_F(ShellOpen, TheConsoleToolOpensInATerminalOnADesktop) {
 void write_falling_back_terminal(const std::string& path, const std::string& record) {
     std::ofstream(path) << "#!/bin/sh\n"
                            "echo started >> '" << record << "'\n"
+                           "[ \"$1\" = -T ] && shift 2\n"
                            "[ \"$1\" = -e ] && shift\n"
                            "\"$@\" 2>/dev/null || /bin/sh -c \"$*\" 2>/dev/null\n";
     fs::permissions(path, fs::perms(0755));

@@ -14,9 +14,10 @@ namespace {
 const std::string build = ORRERIX_WINDOWS_BUILD;
 
 // Every file of the zip, all in one folder Orrerix/, laid out as the
-// launcher and users find them: the guide and every program of the suite.
+// launcher and users find them: the guide, the libraries' notices and every
+// program of the suite.
 std::vector<std::string> zip_entries() {
-    std::vector<std::string> entries = {"Orrerix/DocumentationV2.txt"};
+    std::vector<std::string> entries = {"Orrerix/DocumentationV2.txt", "Orrerix/THIRD-PARTY-NOTICES.txt"};
     for (const SuiteProgram& p : suite_programs()) entries.push_back("Orrerix/" + p.installed + ".exe");
     return entries;
 }
