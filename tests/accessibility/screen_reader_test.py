@@ -220,8 +220,8 @@ class ScreenReader(unittest.TestCase):
             self.assertEqual(self.focused(), name_role)
 
     def test_zero_message_is_an_alert_with_readable_text(self):
-        self.control('Telescope focal length (mm):', 'text').set_text_contents('0')
-        self.control('Eyepiece focal length (mm):', 'text').set_text_contents('25')
+        self.control('Telescope focal length (mm):', 'text').set_text_contents('1000')
+        self.control('Eyepiece focal length (mm):', 'text').set_text_contents('0')
         self.control('Calculate', 'push button').do_action(0)
 
         def alert():
