@@ -544,22 +544,13 @@ bool bus_announced(Display* display) {
     return true;
 }
 
-}  // namespace
+// The bus is announced, and the bridge starts once the first window shows,
+// so that a window is on the screen before the libraries load. The dialogs
+// created until then wait for it here.
+bool announced = false;
+std::vector<HWND> waiting;
 
-void start_accessibility(Display* display) {
-    if (lib || !bus_announced(display)) return;
-    const AtkLibrary& a = atk_library();
-    if (!a.failure.empty()) return;  // the windows work without it
-    lib = &a;
-    register_types();
-    override_util();
-    root = new_object(base_type, new Node(Kind::application));
-    if (lib->bridge_adaptor_init(nullptr, nullptr) != 0) return;
-    serve_glib_from_fltk();
-}
-
-void accessible_created(HWND dialog) {
-    if (!lib) return;
+void make_objects(HWND dialog) {
     Node* n = new Node(Kind::dialog, dialog, root);
     AtkObject* d = new_object(window_type, n);
     objects[dialog] = d;
@@ -571,7 +562,36 @@ void accessible_created(HWND dialog) {
     }
 }
 
+void start_bridge() {
+    if (lib || !announced) return;
+    announced = false;
+    const AtkLibrary& a = atk_library();
+    if (!a.failure.empty()) return;  // the windows work without it
+    lib = &a;
+    register_types();
+    override_util();
+    root = new_object(base_type, new Node(Kind::application));
+    for (HWND dialog : waiting) {
+        make_objects(dialog);
+        if (dialog->visible) node_of(root)->children.push_back(object_of(dialog));
+    }
+    waiting.clear();
+    if (lib->bridge_adaptor_init(nullptr, nullptr) != 0) return;
+    serve_glib_from_fltk();
+    if (HWND active = active_dialog()) activate(active);
+}
+
+}  // namespace
+
+void start_accessibility(Display* display) { announced = !lib && bus_announced(display); }
+
+void accessible_created(HWND dialog) {
+    if (announced) waiting.push_back(dialog);
+    if (lib) make_objects(dialog);
+}
+
 void accessible_shown(HWND dialog) {
+    if (announced) Fl::add_timeout(0, [](void*) { start_bridge(); });
     if (!lib) return;
     AtkObject* d = object_of(dialog);
     if (!d) return;
@@ -589,6 +609,7 @@ void accessible_hidden(HWND dialog) {
 }
 
 void accessible_destroyed(HWND dialog) {
+    waiting.erase(std::remove(waiting.begin(), waiting.end(), dialog), waiting.end());
     if (!lib) return;
     AtkObject* d = object_of(dialog);
     if (!d) return;
@@ -647,6 +668,7 @@ void accessible_focus_changed(HWND dialog) {
 
 void accessible_message_box_opened(Fl_Window* box, const std::string& caption, const std::string& text,
                                    Fl_Widget* ok, bool* answered) {
+    start_bridge();  // a message box before any window: now
     if (!lib || message_box) return;
     Node* n = new Node(Kind::message_box, nullptr, root);
     n->name = caption;
