@@ -63,7 +63,6 @@ AtkLibrary loaded() {
         {"atk_window_get_type", &a.window_get_type},
         {"atk_state_set_new", &a.state_set_new},
         {"atk_state_set_add_state", &a.state_set_add_state},
-        {"atk_relation_set_new", &a.relation_set_new},
         {"atk_relation_set_add_relation_by_type", &a.relation_set_add_relation_by_type},
         {"atk_object_notify_state_change", &a.object_notify_state_change},
         {"atk_focus_tracker_notify", &a.focus_tracker_notify},

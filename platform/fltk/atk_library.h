@@ -45,7 +45,6 @@ struct AtkLibrary {
     decltype(&atk_window_get_type) window_get_type = nullptr;
     decltype(&atk_state_set_new) state_set_new = nullptr;
     decltype(&atk_state_set_add_state) state_set_add_state = nullptr;
-    decltype(&atk_relation_set_new) relation_set_new = nullptr;
     decltype(&atk_relation_set_add_relation_by_type) relation_set_add_relation_by_type = nullptr;
     decltype(&atk_object_notify_state_change) object_notify_state_change = nullptr;
     void (*focus_tracker_notify)(AtkObject*) = nullptr;  // the bridge's "focus:" event

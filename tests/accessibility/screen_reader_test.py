@@ -193,6 +193,10 @@ class ScreenReader(unittest.TestCase):
         self.assertTrue(states(self.control('Calculate', 'push button')).contains(S.FOCUSABLE))
         self.assertFalse(states(self.control('Result:', 'label')).contains(S.FOCUSABLE))
         self.assertEqual(self.control('Calculate', 'push button').get_action_name(0), 'click')
+        # The field points at the text that names it.
+        relations = {r.get_relation_type(): r.get_target(0) for r in field.get_relation_set()}
+        label = relations[self.client.Atspi.RelationType.LABELLED_BY]
+        self.assertEqual((label.get_role_name(), label.get_text(0, -1)), ('label', 'Telescope focal length (mm):'))
 
     def test_fields_set_through_editable_text_and_calculate_through_action(self):
         self.control('Telescope focal length (mm):', 'text').set_text_contents('1000')
