@@ -13,12 +13,11 @@ namespace platform {
 // A caption as it shows: "&&" gives "&", "&x" shows x underlined. The
 // caption is read byte by byte, so it may be ANSI or UTF-8.
 struct Mnemonic {
-  std::string text; // without the markers
-  int underline =
-      -1; // byte offset in `text` of the underlined character, -1 when none
-  char letter = 0; // that character in lower case, 0 when none
+    std::string text;    // without the markers
+    int underline = -1;  // byte offset in `text` of the underlined character, -1 when none
+    char letter = 0;     // that character in lower case, 0 when none
 };
-Mnemonic parse_mnemonic(const std::string &caption);
+Mnemonic parse_mnemonic(const std::string& caption);
 
 // The control whose text names `control`: itself, or for an edit field the
 // nearest static control with text before it in template order (or, when
@@ -30,6 +29,6 @@ std::string accessible_name(HWND window);
 
 // The same rule on a template read from a resource script: the name of
 // control `index` (template order), or of the dialog itself for -1.
-std::string accessible_name(const DialogTemplate &dialog, int index);
+std::string accessible_name(const DialogTemplate& dialog, int index);
 
-} // namespace platform
+}  // namespace platform
