@@ -649,11 +649,30 @@ void accessible_text_changed(HWND w) {
     }
     std::string now = text_of(n);
     if (now == n->told_text) return;
-    // The whole text is replaced: the old one removed, the new one inserted.
+    // What changed between the common start and end: removed from the old
+    // text, inserted into the new one, so a typed character is told alone.
     std::string old = n->told_text;
     n->told_text = now;
-    if (!old.empty()) lib->signal_emit_by_name(o, "text-remove::system", 0, char_count(old), old.c_str());
-    if (!now.empty()) lib->signal_emit_by_name(o, "text-insert::system", 0, char_count(now), now.c_str());
+    size_t head = 0;
+    while (head < old.size() && head < now.size() && old[head] == now[head]) ++head;
+    while (head > 0 && (static_cast<unsigned char>(old[head]) & 0xC0) == 0x80) --head;  // a character's start
+    size_t tail = 0;
+    while (tail < old.size() - head && tail < now.size() - head &&
+           old[old.size() - 1 - tail] == now[now.size() - 1 - tail])
+        ++tail;
+    while (tail > 0 && (static_cast<unsigned char>(old[old.size() - tail]) & 0xC0) == 0x80) --tail;
+    int at = char_count(old.substr(0, head));
+    std::string removed = old.substr(head, old.size() - head - tail);
+    std::string inserted = now.substr(head, now.size() - head - tail);
+    if (!removed.empty())
+        lib->signal_emit_by_name(o, "text-remove::system", at, char_count(removed), removed.c_str());
+    if (!inserted.empty())
+        lib->signal_emit_by_name(o, "text-insert::system", at, char_count(inserted), inserted.c_str());
+}
+
+void accessible_caret_moved(HWND edit, int chars) {
+    if (!lib) return;
+    if (AtkObject* o = object_of(edit)) lib->signal_emit_by_name(o, "text-caret-moved", chars);
 }
 
 void accessible_enabled_changed(HWND w) {

@@ -78,6 +78,7 @@ class Client:
     """Waits for the bus's events with the AT-SPI library's own loop."""
 
     EVENTS = ['object:state-changed:focused', 'object:children-changed', 'object:text-changed',
+              'object:text-caret-moved',
               'window:activate', 'window:create', 'window:destroy', 'object:property-change:accessible-name']
 
     def __init__(self):
@@ -222,6 +223,30 @@ class ScreenReader(unittest.TestCase):
             self.xdotool('key', 'Tab')
             self.client.wait(told, 'a focus event on %r' % (name_role,))
             self.assertEqual(self.focused(), name_role)
+
+    def test_typing_tells_each_character_and_the_caret(self):
+        self.client.wait(lambda: self.focused() == ('Telescope focal length (mm):', 'text'), 'the first field focused')
+        window = subprocess.run(['xdotool', 'search', '--sync', '--name', '^Magnification$'], env=self.session.env,
+                                check=True, capture_output=True, text=True).stdout.split()[0]
+        self.xdotool('windowfocus', '--sync', window)
+        field = self.control('Telescope focal length (mm):', 'text')
+        self.client.events.clear()
+        self.xdotool('type', '12')
+        self.client.wait(lambda: field.get_text(0, -1) == '12', 'the typed text')
+
+        def told(kind):
+            return [(e.detail1, e.detail2, e.any_data) for e in self.client.events
+                    if e.type.startswith('object:text-changed:' + kind) and e.source.get_name() == field.get_name()
+                    and e.source.get_role_name() == 'text']
+        self.client.wait(lambda: len(told('insert')) == 2, 'two insertions')
+        self.assertEqual(told('insert'), [(0, 1, '1'), (1, 1, '2')])
+        self.assertEqual(told('delete'), [])
+        self.assertEqual(field.get_caret_offset(), 2)
+        self.client.events.clear()
+        self.xdotool('key', 'Left')
+        self.client.wait(lambda: any(e.type == 'object:text-caret-moved' and e.detail1 == 1
+                                     for e in self.client.events), 'the caret moved left')
+        self.assertEqual(field.get_caret_offset(), 1)
 
     def test_zero_message_is_an_alert_with_readable_text(self):
         self.control('Telescope focal length (mm):', 'text').set_text_contents('1000')
