@@ -575,7 +575,10 @@ void start_bridge() {
     if (lib || !announced) return;
     announced = false;
     const AtkLibrary& a = atk_library();
-    if (!a.failure.empty()) return;  // the windows work without it
+    if (!a.failure.empty()) {  // the windows work without it
+        waiting.clear();
+        return;
+    }
     lib = &a;
     register_types();
     override_util();

@@ -100,12 +100,13 @@ void glib_check(void*) {
     const AtkLibrary& a = atk_library();
     if (watch.prepared) {
         // FLTK's wait has returned: read which descriptors are ready
-        // without waiting, as GLib's own poll would report them.
+        // without waiting, as GLib's own poll would report them. A loop
+        // run from inside the dispatch starts a round of its own.
+        watch.prepared = false;
         if (!watch.fds.empty())
             poll(reinterpret_cast<pollfd*>(watch.fds.data()), nfds_t(watch.fds.size()), 0);
         if (a.main_context_check(watch.context, watch.priority, watch.fds.data(), int(watch.fds.size())))
             a.main_context_dispatch(watch.context);
-        watch.prepared = false;
     }
     a.main_context_prepare(watch.context, &watch.priority);
     gint timeout = -1;
