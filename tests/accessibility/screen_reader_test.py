@@ -116,9 +116,12 @@ class Client:
     def application(self, name):
         desktop = self.Atspi.get_desktop(0)
         for k in range(desktop.get_child_count()):
-            app = desktop.get_child_at_index(k)
-            if app is not None and app.get_name() == name:
-                return app
+            try:
+                app = desktop.get_child_at_index(k)
+                if app is not None and app.get_name() == name:
+                    return app
+            except self.GLib.Error:  # a program that has just gone
+                pass
         return None
 
 
@@ -149,6 +152,8 @@ class ScreenReader(unittest.TestCase):
     def stop_program(self):
         self.program.kill()
         self.program.wait()
+        # The next test's program must not meet this one on the bus.
+        self.client.wait(lambda: self.app() is None, 'the program off the bus')
 
     def app(self):
         return self.client.application('Zoomet2')
