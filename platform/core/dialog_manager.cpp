@@ -6,6 +6,7 @@
 #include <deque>
 #include <unordered_set>
 
+#include "platform/core/accessible_name.h"
 #include "platform/core/backend.h"
 #include "platform/core/resources.h"
 #include "platform/core/transcript.h"
@@ -159,14 +160,7 @@ void alt_letter(HWND dialog, char letter) {
 
 }  // namespace
 
-char mnemonic_of(const std::string& caption) {
-    for (size_t i = 0; i + 1 < caption.size(); ++i) {
-        if (caption[i] != '&') continue;
-        if (caption[i + 1] == '&') { ++i; continue; }
-        return char(std::tolower(static_cast<unsigned char>(caption[i + 1])));
-    }
-    return 0;
-}
+char mnemonic_of(const std::string& caption) { return parse_mnemonic(caption).letter; }
 
 bool can_focus(HWND w) {
     return w && w->kind == WindowKind::control && w->enabled && w->visible &&

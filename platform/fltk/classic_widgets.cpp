@@ -8,6 +8,7 @@
 
 #include "platform/core/ansi_text.h"
 #include "platform/core/dialog_manager.h"
+#include "platform/fltk/accessibility.h"
 #include "platform/fltk/dialog_font.h"
 #include "platform/fltk/edit_menu.h"
 
@@ -268,7 +269,7 @@ int EditField::handle(int event) {
         case FL_SHORTCUT:
             if (input_blocked(control_)) return 1;
             if (is_dialog_key(false)) return 0;  // the dialog's keys, not the field's
-            return Fl_Input::handle(event);
+            return handle_key(event);
         case FL_FOCUS: {
             int taken = Fl_Input::handle(event);
             if (taken) set_focus(control_);
@@ -288,6 +289,15 @@ int EditField::handle(int event) {
             if (is_mouse_event(event) && input_blocked(control_)) return 1;
             return Fl_Input::handle(event);
     }
+}
+
+// A key the field takes; a screen reader hears where the caret went.
+int EditField::handle_key(int event) {
+    int before = position();
+    int taken = Fl_Input::handle(event);
+    if (position() != before)
+        accessible_caret_moved(control_, fl_utf_nb_char(reinterpret_cast<const unsigned char*>(value()), position()));
+    return taken;
 }
 
 void EditField::show_text() {

@@ -64,6 +64,7 @@ public:
 
 private:
     void typed();
+    int handle_key(int event);
 
     HWND control_;
     bool typing_ = false;

@@ -14,6 +14,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/core/accessible_name.h"
+
 namespace platform {
 namespace desktop {
 namespace {
@@ -158,16 +160,9 @@ BaseUnits base_units() {
 }
 
 std::string strip_mnemonic(const std::string& utf8, int* underline) {
-    std::string out;
-    if (underline) *underline = -1;
-    for (size_t i = 0; i < utf8.size(); ++i) {
-        if (utf8[i] == '&' && i + 1 < utf8.size()) {
-            ++i;
-            if (utf8[i] != '&' && underline && *underline < 0) *underline = int(out.size());
-        }
-        out += utf8[i];
-    }
-    return out;
+    Mnemonic m = parse_mnemonic(utf8);
+    if (underline) *underline = m.underline;
+    return m.text;
 }
 
 bool caption_fits(CaptionKind kind, const std::string& utf8, int w, int h) {

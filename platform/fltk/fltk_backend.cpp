@@ -12,6 +12,7 @@
 #include "platform/core/backend.h"
 #include "platform/core/dialog_manager.h"
 #include "platform/core/foreign_windows.h"
+#include "platform/fltk/accessibility.h"
 #include "platform/fltk/classic_widgets.h"
 #include "platform/fltk/dialog_font.h"
 #include "platform/fltk/message_box.h"
@@ -79,6 +80,7 @@ public:
         window->size_range(w, h, w, h);  // dialog frames never resize
         window->callback([](Fl_Widget*, void* d) { close_request(static_cast<HWND>(d)); }, dialog);
         dialog->backend_data = window;
+        accessible_created(dialog);
     }
 
     void shown(HWND dialog) override {
@@ -89,6 +91,7 @@ public:
         // The map request goes out before any drawing.
         show_with_hints(window, dialog->style, dialog->ex_style, owner ? fl_xid(owner) : 0);
         if (dialog->enabled) take_keyboard(dialog);
+        accessible_shown(dialog);
         // Paint it now: the program may block (a download) before it next
         // waits for events.
         Fl::flush();
@@ -96,11 +99,13 @@ public:
 
     void hidden(HWND dialog) override {
         if (DialogWindow* window = window_of(dialog)) window->hide();
+        accessible_hidden(dialog);
     }
 
     void destroyed(HWND dialog) override {
         DialogWindow* window = window_of(dialog);
         if (!window) return;
+        accessible_destroyed(dialog);
         window->hide();
         for (auto& c : dialog->controls) c->backend_data = nullptr;
         dialog->backend_data = nullptr;
@@ -108,6 +113,7 @@ public:
     }
 
     void text_changed(HWND w) override {
+        accessible_text_changed(w);
         if (w->kind == WindowKind::dialog) {
             if (DialogWindow* window = window_of(w)) window->copy_label(ansi_to_utf8(w->text).c_str());
             return;
@@ -119,6 +125,7 @@ public:
     }
 
     void enabled_changed(HWND w) override {
+        accessible_enabled_changed(w);
         if (w->kind == WindowKind::dialog) {
             // A dialog enabled again (its modal child ended) takes the
             // keyboard back.
@@ -137,6 +144,7 @@ public:
         DialogWindow* window = window_of(dialog);
         if (!window) return;
         if (dialog->visible && dialog->enabled) take_keyboard(dialog);
+        accessible_focus_changed(dialog);
         // The heavy frame follows the focus among push buttons.
         for (auto& c : dialog->controls)
             if (is_push_button(c.get()) && widget_of(c.get())) widget_of(c.get())->redraw();
@@ -209,6 +217,7 @@ Backend* make_fltk_backend(std::string& reason) {
                                                      std::getenv("GDK_DPI_SCALE")));
     desktop::set_classic_look();
     desktop::load_dialog_font();
+    desktop::start_accessibility(display);
     static desktop::FltkBackend fltk;
     return &fltk;
 }

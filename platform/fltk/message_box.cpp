@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "platform/core/win32_subset.h"
+#include "platform/fltk/accessibility.h"
 #include "platform/fltk/classic_widgets.h"
 #include "platform/fltk/dialog_font.h"
 #include "platform/fltk/x11_windows.h"
@@ -103,7 +104,9 @@ void run_message_box(const std::string& caption, const std::string& text, Fl_Win
     show_with_hints(&box, WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, owner_xid);
     ring_bell();
     Fl::focus(&ok);
+    accessible_message_box_opened(&box, caption, text, &ok, &answered);
     while (!answered) Fl::wait();
+    accessible_message_box_closed();
     box.hide();
 }
 

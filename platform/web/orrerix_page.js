@@ -83,26 +83,23 @@ var Orrerix = (function () {
   const controls = new Map();  // handle -> record
   let stacking = 10;
 
-  // A caption with its mnemonic marked: "&&" shows "&", "&x" underlines x.
-  function setCaption(element, text) {
+  // A caption as the program parsed it: the text without its mnemonic
+  // markers, and the place of the underlined character (-1 for none).
+  function setCaption(element, text, underline) {
     element.textContent = '';
-    let plain = '';
-    for (let k = 0; k < text.length; ++k) {
-      if (text[k] === '&' && k + 1 < text.length) {
-        ++k;
-        if (text[k] !== '&') {
-          if (plain) element.append(plain);
-          plain = '';
-          const u = document.createElement('u');
-          u.textContent = text[k];
-          element.append(u);
-          continue;
-        }
-      }
-      plain += text[k];
+    if (underline < 0 || underline >= text.length) {
+      element.textContent = text;
+      return;
     }
-    if (plain) element.append(plain);
+    const u = document.createElement('u');
+    u.textContent = text[underline];
+    if (underline > 0) element.append(text.slice(0, underline));
+    element.append(u);
+    if (underline + 1 < text.length) element.append(text.slice(underline + 1));
   }
+
+  // Every control's element has an id, so an edit field names its label.
+  const elementId = (handle) => 'control-' + handle;
 
   // A caption bar: the title and, when `onClose` is given, the close box.
   // `keepFocus` keeps a click on the box from taking the focus off the
@@ -135,6 +132,7 @@ var Orrerix = (function () {
     element.dataset.dialogId = String(templateId);
     element.hidden = true;
     element.setAttribute('role', 'dialog');
+    element.setAttribute('aria-modal', 'true');
     const onClose = style & WS_SYSMENU ? () => post({ kind: EVENT.close, dialog: handle }) : null;
     const { bar, title } = captionBar(caption, onClose, { keepFocus: true });
     if ((style & WS_CAPTION) !== WS_CAPTION) bar.hidden = true;
@@ -148,7 +146,8 @@ var Orrerix = (function () {
     dialogs.set(handle, { handle, element, title, client, caption, style, x, y, owner, focus: 0 });
   }
 
-  function addControl(dialogHandle, handle, id, className, style, x, y, w, h, text, visible, enabled) {
+  function addControl(dialogHandle, handle, id, className, style, x, y, w, h, text, underline, label, visible,
+                      enabled) {
     const dialog = dialogs.get(dialogHandle);
     if (!dialog) return;
     const type = style & BS_TYPEMASK;
@@ -162,9 +161,7 @@ var Orrerix = (function () {
       element.spellcheck = false;
       element.addEventListener('input', () =>
         post({ kind: EVENT.type, dialog: dialogHandle, id, text: element.value, control: handle }));
-      element.addEventListener('focus', () => {
-        if (!focusing) post({ kind: EVENT.focus, dialog: dialogHandle, id });
-      });
+      if (label) element.setAttribute('aria-labelledby', elementId(label));
     } else if (className === 'BUTTON' && type === BS_GROUPBOX) {
       kind = 'group';
       element = document.createElement('fieldset');
@@ -183,6 +180,13 @@ var Orrerix = (function () {
       element = document.createElement('div');
     }
     element.classList.add('control', kind);
+    element.id = elementId(handle);
+    // A focus the browser or a screen reader moves is the dialog manager's
+    // focus too, as if Tab had moved it: Space then presses that button.
+    if (kind === 'edit' || kind === 'button')
+      element.addEventListener('focus', () => {
+        if (!focusing) post({ kind: EVENT.focus, dialog: dialogHandle, id });
+      });
     element.dataset.controlId = String(id);
     element.style.left = x + 'px';
     element.style.top = y + 'px';
@@ -191,22 +195,22 @@ var Orrerix = (function () {
     element.hidden = !visible;
     const record = { handle, dialog: dialogHandle, id, kind, element };
     controls.set(handle, record);
-    showText(record, text);
+    showText(record, text, underline);
     setControlEnabled(record, enabled);
     dialog.client.append(element);
   }
 
-  function showText(record, text) {
+  function showText(record, text, underline) {
     const e = record.element;
     if (record.kind === 'edit') {
       // Keystrokes still in the queue carry newer text than the program's.
       const typing = queue.some((q) => q.kind === EVENT.type && q.control === record.handle);
       if (!typing && e.value !== text) e.value = text;
     } else if (record.kind === 'group') {
-      setCaption(e.firstChild, text);
+      setCaption(e.firstChild, text, underline);
       e.firstChild.hidden = text === '';
     } else {
-      setCaption(e, text);
+      setCaption(e, text, underline);
     }
   }
 
@@ -215,7 +219,7 @@ var Orrerix = (function () {
     record.element.classList.toggle('disabled', !enabled);
   }
 
-  function setText(handle, text) {
+  function setText(handle, text, underline) {
     const dialog = dialogs.get(handle);
     if (dialog) {
       dialog.caption = text;
@@ -225,7 +229,7 @@ var Orrerix = (function () {
       return;
     }
     const record = controls.get(handle);
-    if (record) showText(record, text);
+    if (record) showText(record, text, underline);
   }
 
   function setEnabled(handle, enabled) {
@@ -371,12 +375,15 @@ var Orrerix = (function () {
     box.dataset.messageBox = '';
     box.setAttribute('role', 'alertdialog');
     box.setAttribute('aria-label', caption);
+    box.setAttribute('aria-modal', 'true');
     const { bar } = captionBar(caption, () => post({ kind: EVENT.messageOk }));
     const client = document.createElement('div');
     client.className = 'client';
     const message = document.createElement('p');
     message.className = 'message-text';
     message.textContent = text;
+    message.id = 'message-text';
+    box.setAttribute('aria-describedby', message.id);
     const ok = document.createElement('button');
     ok.type = 'button';
     ok.className = 'control button default focused';

@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/core/accessible_name.h"
 #include "platform/core/ansi_text.h"
 #include "platform/core/backend.h"
 #include "platform/core/dialog_manager.h"
@@ -57,13 +58,16 @@ EM_JS(void, page_create_dialog, (HWND dialog, int template_id, const char* capti
                          owner);
 });
 EM_JS(void, page_add_control, (HWND dialog, HWND control, int id, const char* class_name, unsigned style,
-                               int x, int y, int w, int h, const char* text, int visible, int enabled), {
+                               int x, int y, int w, int h, const char* text, int underline, HWND label,
+                               int visible, int enabled), {
     Orrerix.addControl(dialog, control, id, UTF8ToString(class_name), style >>> 0, x, y, w, h,
-                       UTF8ToString(text), visible != 0, enabled != 0);
+                       UTF8ToString(text), underline, label, visible != 0, enabled != 0);
 });
 EM_JS(void, page_show, (HWND dialog, int visible), { Orrerix.showDialog(dialog, visible != 0); });
 EM_JS(void, page_destroy, (HWND dialog), { Orrerix.destroyDialog(dialog); });
-EM_JS(void, page_set_text, (HWND window, const char* text), { Orrerix.setText(window, UTF8ToString(text)); });
+EM_JS(void, page_set_text, (HWND window, const char* text, int underline), {
+    Orrerix.setText(window, UTF8ToString(text), underline);
+});
 EM_JS(void, page_set_enabled, (HWND window, int enabled), { Orrerix.setEnabled(window, enabled != 0); });
 EM_JS(void, page_set_focus, (HWND dialog, HWND control), { Orrerix.setFocus(dialog, control); });
 EM_JS(void, page_open_message_box, (const char* caption, const char* text, HWND owner), {
@@ -80,6 +84,19 @@ EM_JS(char*, page_routed_hosts, (), { return Orrerix.allocText(Orrerix.routedHos
 // clang-format on
 
 std::string utf8(const std::string& ansi) { return ansi_to_utf8(ansi); }
+
+// A window's text as the page shows it: an edit field's as it is, a
+// caption without its mnemonic markers and with the underlined character's
+// place (ANSI characters are one each, as the page counts them).
+struct ShownText {
+    std::string text;
+    int underline = -1;
+};
+ShownText shown_text(HWND w) {
+    if (w->kind != WindowKind::control || is_edit(w)) return {utf8(w->text), -1};
+    Mnemonic m = parse_mnemonic(w->text);
+    return {utf8(m.text), m.underline};
+}
 
 // The page's text of an event, as the tools' 8-bit text.
 std::string take_text(PageEvent& e) {
@@ -116,15 +133,23 @@ public:
     void created(HWND d) override {
         page_create_dialog(d, d->id, utf8(d->text).c_str(), px_x(d->x), px_y(d->y), px_x(d->width),
                            px_y(d->height), d->style, d->ex_style, d->owner);
-        for (auto& c : d->controls)
+        // An edit field is labelled by the control that names it.
+        for (auto& c : d->controls) {
+            ShownText shown = shown_text(c.get());
+            HWND label = is_edit(c.get()) ? labelling_control(c.get()) : nullptr;
             page_add_control(d, c.get(), c->id, c->class_name.c_str(), c->style, px_x(c->x), px_y(c->y),
-                             px_x(c->width), px_y(c->height), utf8(c->text).c_str(), c->visible, c->enabled);
+                             px_x(c->width), px_y(c->height), shown.text.c_str(), shown.underline, label,
+                             c->visible, c->enabled);
+        }
     }
 
     void shown(HWND d) override { page_show(d, 1); }
     void hidden(HWND d) override { page_show(d, 0); }
     void destroyed(HWND d) override { page_destroy(d); }
-    void text_changed(HWND w) override { page_set_text(w, utf8(w->text).c_str()); }
+    void text_changed(HWND w) override {
+        ShownText shown = shown_text(w);
+        page_set_text(w, shown.text.c_str(), shown.underline);
+    }
     void enabled_changed(HWND w) override { page_set_enabled(w, w->enabled); }
     void focus_changed(HWND d) override { page_set_focus(d, d->focus); }
 

@@ -1,0 +1,375 @@
+#include "platform/fltk/accessibility.h"
+
+#include <FL/Fl.H>
+#include <FL/Fl_Input.H>
+#include <FL/fl_utf8.h>
+#include <X11/Xatom.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/accessible_name.h"
+#include "platform/core/ansi_text.h"
+#include "platform/core/backend.h"
+#include "platform/core/dialog_manager.h"
+#include "platform/fltk/accessible_objects.h"
+#include "platform/fltk/atk_library.h"
+
+namespace platform {
+namespace desktop {
+namespace {
+
+using Node = AccessibleNode;
+using Kind = AccessibleKind;
+
+const AtkLibrary* lib = nullptr;  // set once the bridge runs
+
+AtkObject* root = nullptr;
+AtkObject* message_box = nullptr;
+std::unordered_map<HWND, AtkObject*> objects;
+
+// --- the toolkit's utilities: the root, and signals the bridge listens to ----------
+
+AtkObject* get_root() { return root; }
+const gchar* toolkit_name() { return "Orrerix"; }
+const gchar* toolkit_version() { return "2"; }
+
+struct Listener {
+    guint signal;
+    gulong hook;
+};
+std::map<guint, Listener> listeners;
+guint next_listener = 1;
+
+// "<toolkit>:<type>:<signal>", as "Gtk:AtkObject:state-change": an emission
+// hook on that signal of that type. The bridge's older "window:…" form is
+// refused, so it listens to the AtkWindow signals the dialogs emit.
+guint add_event_listener(GSignalEmissionHook hook, const gchar* event_type) {
+    std::string spec = event_type ? event_type : "";
+    size_t first = spec.find(':'), second = first == std::string::npos ? first : spec.find(':', first + 1);
+    if (second == std::string::npos) return 0;
+    GType type = lib->type_from_name(spec.substr(first + 1, second - first - 1).c_str());
+    if (!type) return 0;
+    guint signal = lib->signal_lookup(spec.substr(second + 1).c_str(), type);
+    if (!signal) return 0;
+    gulong id = lib->signal_add_emission_hook(signal, 0, hook, nullptr, nullptr);
+    listeners[next_listener] = {signal, id};
+    return next_listener++;
+}
+void remove_event_listener(guint id) {
+    auto found = listeners.find(id);
+    if (found == listeners.end()) return;
+    lib->signal_remove_emission_hook(found->second.signal, found->second.hook);
+    listeners.erase(found);
+}
+
+void override_util() {
+    auto* util = static_cast<AtkUtilClass*>(lib->type_class_ref(lib->util_get_type()));
+    util->get_root = get_root;
+    util->get_toolkit_name = toolkit_name;
+    util->get_toolkit_version = toolkit_version;
+    util->add_global_event_listener = add_event_listener;
+    util->remove_global_event_listener = remove_event_listener;
+}
+
+// --- events ---------------------------------------------------------------------
+
+void add_window(AtkObject* window) {
+    auto& cs = node_of(root)->children;
+    if (std::find(cs.begin(), cs.end(), window) != cs.end()) return;
+    cs.push_back(window);
+    lib->signal_emit_by_name(root, "children-changed::add", gint(cs.size() - 1), window);
+    lib->signal_emit_by_name(window, "create");
+}
+void remove_window(AtkObject* window) {
+    auto& cs = node_of(root)->children;
+    auto at = std::find(cs.begin(), cs.end(), window);
+    if (at == cs.end()) return;
+    gint index = gint(at - cs.begin());
+    cs.erase(at);
+    lib->signal_emit_by_name(window, "deactivate");
+    lib->signal_emit_by_name(window, "destroy");
+    lib->signal_emit_by_name(root, "children-changed::remove", index, window);
+}
+
+void tell_focus(AtkObject* object, bool focused) {
+    if (!object) return;
+    lib->object_notify_state_change(object, ATK_STATE_FOCUSED, focused);
+    if (focused) lib->focus_tracker_notify(object);
+}
+
+AtkObject* object_of(HWND w) {
+    auto found = objects.find(w);
+    return found == objects.end() ? nullptr : found->second;
+}
+
+// Each dialog's control that was last told focused.
+std::unordered_map<HWND, HWND> told_focus;
+
+void activate(HWND dialog) {
+    AtkObject* object = object_of(dialog);
+    if (!object) return;
+    lib->signal_emit_by_name(object, "activate");
+    lib->object_notify_state_change(object, ATK_STATE_ACTIVE, TRUE);
+    told_focus[dialog] = dialog->focus;
+    tell_focus(object_of(dialog->focus), true);
+}
+
+// Whether a live socket is at `path`: connecting is all it takes.
+bool live_socket(const std::string& path) {
+    sockaddr_un address{};
+    if (path.size() >= sizeof address.sun_path) return false;
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.c_str(), path.size());
+    int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return false;
+    bool live = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    close(fd);
+    return live;
+}
+
+// The bus the launcher runs for this display: its socket in the user's
+// runtime folder (the cache folder without one), named after the display.
+std::string launched_bus(Display* display) {
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    const char* home = std::getenv("HOME");
+    std::string folder = runtime && *runtime ? runtime : home && *home ? std::string(home) + "/.cache" : "";
+    if (folder.empty()) return "";
+    std::string name = DisplayString(display);
+    size_t colon = name.rfind(':');
+    std::string number = colon == std::string::npos ? "" : name.substr(colon + 1, name.find('.', colon) - colon - 1);
+    for (const std::string& socket_name : {"bus_" + number, std::string("bus")}) {
+        std::string path = folder + "/at-spi/" + socket_name;
+        if (live_socket(path)) return "unix:path=" + path;
+    }
+    return "";
+}
+
+// Whether the session runs an accessibility bus: its address in the
+// environment, the property an X session's launcher sets on the root
+// window, or the launcher's socket. The address found becomes the
+// bridge's, which then needs no lookup of its own.
+bool bus_announced(Display* display) {
+    const char* off = std::getenv("NO_AT_BRIDGE");
+    if (off && std::strcmp(off, "1") == 0) return false;
+    const char* address = std::getenv("AT_SPI_BUS_ADDRESS");
+    if (address && *address) return true;
+    std::string found;
+    if (Atom property = XInternAtom(display, "AT_SPI_BUS", True)) {
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(display, DefaultRootWindow(display), property, 0, 1024, False, XA_STRING, &type,
+                               &format, &count, &after, &data) == Success &&
+            data && format == 8)
+            found.assign(reinterpret_cast<char*>(data), count);
+        if (data) XFree(data);
+    }
+    if (found.empty()) found = launched_bus(display);
+    if (found.empty()) return false;
+    setenv("AT_SPI_BUS_ADDRESS", found.c_str(), 1);
+    return true;
+}
+
+// The bus is announced, and the bridge starts once the first window shows,
+// so that a window is on the screen before the libraries load. The dialogs
+// created until then wait for it here.
+bool announced = false;
+std::vector<HWND> waiting;
+
+void make_objects(HWND dialog) {
+    Node* n = new Node(Kind::dialog, dialog, root);
+    AtkObject* d = new_accessible(AccessibleType::window, n);
+    objects[dialog] = d;
+    for (auto& c : dialog->controls) {
+        AtkObject* o = new_accessible(accessible_type_of(c.get()), new Node(Kind::control, c.get(), d));
+        node_of(o)->told_text = text_of(node_of(o));
+        n->children.push_back(o);
+        objects[c.get()] = o;
+    }
+    // A field and the text that names it point at each other.
+    for (auto& c : dialog->controls) {
+        HWND label = is_edit(c.get()) ? labelling_control(c.get()) : nullptr;
+        if (!label) continue;
+        AtkObject* field = object_of(c.get());
+        AtkObject* text = object_of(label);
+        lib->relation_set_add_relation_by_type(field->relation_set, ATK_RELATION_LABELLED_BY, text);
+        lib->relation_set_add_relation_by_type(text->relation_set, ATK_RELATION_LABEL_FOR, field);
+    }
+}
+
+void start_bridge() {
+    if (lib || !announced) return;
+    announced = false;
+    const AtkLibrary& a = atk_library();
+    if (!a.failure.empty()) {  // the windows work without it
+        waiting.clear();
+        return;
+    }
+    lib = &a;
+    register_accessible_types();
+    override_util();
+    root = new_accessible(AccessibleType::plain, new Node(Kind::application));
+    for (HWND dialog : waiting) {
+        make_objects(dialog);
+        if (dialog->visible) node_of(root)->children.push_back(object_of(dialog));
+    }
+    waiting.clear();
+    if (lib->bridge_adaptor_init(nullptr, nullptr) != 0) return;
+    serve_glib_from_fltk();
+    if (HWND active = active_dialog()) activate(active);
+}
+
+}  // namespace
+
+bool message_box_open() { return message_box != nullptr; }
+
+void start_accessibility(Display* display) { announced = !lib && bus_announced(display); }
+
+void accessible_created(HWND dialog) {
+    if (announced) waiting.push_back(dialog);
+    if (lib) make_objects(dialog);
+}
+
+void accessible_shown(HWND dialog) {
+    if (announced) Fl::add_timeout(0, [](void*) { start_bridge(); });
+    if (!lib) return;
+    AtkObject* d = object_of(dialog);
+    if (!d) return;
+    lib->object_notify_state_change(d, ATK_STATE_SHOWING, TRUE);
+    add_window(d);
+    if (active_dialog() == dialog) activate(dialog);
+}
+
+void accessible_hidden(HWND dialog) {
+    if (!lib) return;
+    if (AtkObject* d = object_of(dialog)) {
+        lib->object_notify_state_change(d, ATK_STATE_SHOWING, FALSE);
+        remove_window(d);
+    }
+}
+
+void accessible_destroyed(HWND dialog) {
+    waiting.erase(std::remove(waiting.begin(), waiting.end(), dialog), waiting.end());
+    if (!lib) return;
+    AtkObject* d = object_of(dialog);
+    if (!d) return;
+    remove_window(d);
+    for (AtkObject* c : node_of(d)->children) {
+        objects.erase(node_of(c)->window);
+        node_of(c)->window = nullptr;
+        lib->object_notify_state_change(c, ATK_STATE_DEFUNCT, TRUE);
+        lib->object_unref(c);
+    }
+    node_of(d)->children.clear();
+    node_of(d)->window = nullptr;
+    objects.erase(dialog);
+    told_focus.erase(dialog);
+    lib->object_unref(d);
+    // The dialog under it is active again.
+    if (HWND active = active_dialog()) activate(active);
+}
+
+void accessible_text_changed(HWND w) {
+    if (!lib) return;
+    AtkObject* o = object_of(w);
+    if (!o) return;
+    Node* n = node_of(o);
+    if (w->kind == WindowKind::dialog || !is_edit(w)) {
+        lib->object_notify(reinterpret_cast<GObject*>(o), "accessible-name");
+        if (w->kind == WindowKind::dialog) return;
+    }
+    std::string now = text_of(n);
+    if (now == n->told_text) return;
+    // What changed between the common start and end: removed from the old
+    // text, inserted into the new one, so a typed character is told alone.
+    std::string old = n->told_text;
+    n->told_text = now;
+    size_t head = 0;
+    while (head < old.size() && head < now.size() && old[head] == now[head]) ++head;
+    while (head > 0 && (static_cast<unsigned char>(old[head]) & 0xC0) == 0x80) --head;  // a character's start
+    size_t tail = 0;
+    while (tail < old.size() - head && tail < now.size() - head &&
+           old[old.size() - 1 - tail] == now[now.size() - 1 - tail])
+        ++tail;
+    while (tail > 0 && (static_cast<unsigned char>(old[old.size() - tail]) & 0xC0) == 0x80) --tail;
+    int at = char_count(old.substr(0, head));
+    std::string removed = old.substr(head, old.size() - head - tail);
+    std::string inserted = now.substr(head, now.size() - head - tail);
+    if (!removed.empty())
+        lib->signal_emit_by_name(o, "text-remove::system", at, char_count(removed), removed.c_str());
+    if (!inserted.empty())
+        lib->signal_emit_by_name(o, "text-insert::system", at, char_count(inserted), inserted.c_str());
+}
+
+void accessible_caret_moved(HWND edit, int chars) {
+    if (!lib) return;
+    if (AtkObject* o = object_of(edit)) lib->signal_emit_by_name(o, "text-caret-moved", chars);
+}
+
+void accessible_enabled_changed(HWND w) {
+    if (!lib) return;
+    AtkObject* o = object_of(w);
+    if (!o) return;
+    lib->object_notify_state_change(o, ATK_STATE_ENABLED, w->enabled);
+    lib->object_notify_state_change(o, ATK_STATE_SENSITIVE, w->enabled);
+    // A dialog enabled again after its modal child is active once more.
+    if (w->kind == WindowKind::dialog && w->enabled && active_dialog() == w) activate(w);
+}
+
+void accessible_focus_changed(HWND dialog) {
+    if (!lib) return;
+    HWND before = told_focus.count(dialog) ? told_focus[dialog] : nullptr;
+    if (before == dialog->focus || active_dialog() != dialog) return;
+    told_focus[dialog] = dialog->focus;
+    tell_focus(object_of(before), false);
+    tell_focus(object_of(dialog->focus), true);
+}
+
+void accessible_message_box_opened(Fl_Window* box, const std::string& caption, const std::string& text,
+                                   Fl_Widget* ok, bool* answered) {
+    start_bridge();  // a message box before any window: now
+    if (!lib || message_box) return;
+    Node* n = new Node(Kind::message_box, nullptr, root);
+    n->name = caption;
+    n->description = text;
+    n->widget = box;
+    message_box = new_accessible(AccessibleType::window, n);
+    Node* label = new Node(Kind::message_text, nullptr, message_box);
+    label->name = text;
+    Node* button = new Node(Kind::message_ok, nullptr, message_box);
+    button->name = "OK";
+    button->widget = ok;
+    button->answered = answered;
+    n->children = {new_accessible(AccessibleType::label, label), new_accessible(AccessibleType::button, button)};
+    add_window(message_box);
+    lib->signal_emit_by_name(message_box, "activate");
+    tell_focus(n->children[1], true);
+}
+
+void accessible_message_box_closed() {
+    if (!lib || !message_box) return;
+    AtkObject* box = message_box;
+    message_box = nullptr;
+    remove_window(box);
+    for (AtkObject* c : node_of(box)->children) {
+        node_of(c)->answered = nullptr;
+        node_of(c)->widget = nullptr;
+        lib->object_unref(c);
+    }
+    node_of(box)->children.clear();
+    node_of(box)->widget = nullptr;
+    lib->object_unref(box);
+    if (HWND active = active_dialog()) activate(active);
+}
+
+}  // namespace desktop
+}  // namespace platform

@@ -1,0 +1,37 @@
+// The dialogs on the desktop's accessibility bus (AT-SPI), through ATK and
+// its bridge, so screen readers read and drive them. Nothing is loaded
+// unless the session announces an accessibility bus.
+#pragma once
+
+#include <FL/Fl_Window.H>
+#include <X11/Xlib.h>
+
+#include <string>
+
+#include "platform/core/window.h"
+
+namespace platform {
+namespace desktop {
+
+// Joins the accessibility bus when the session runs one (AT_SPI_BUS_ADDRESS,
+// or the AT_SPI_BUS property of the X root window), unless NO_AT_BRIDGE=1.
+void start_accessibility(Display* display);
+
+// What the backend tells: each returns at once when no bus was joined.
+void accessible_created(HWND dialog);
+void accessible_shown(HWND dialog);
+void accessible_hidden(HWND dialog);
+void accessible_destroyed(HWND dialog);
+void accessible_text_changed(HWND window);
+void accessible_enabled_changed(HWND window);
+void accessible_focus_changed(HWND dialog);
+// The caret of an edit field moved to `chars` characters from its start.
+void accessible_caret_moved(HWND edit, int chars);
+
+// A message box opened (`box` shown, `answered` set to close it) or closed.
+void accessible_message_box_opened(Fl_Window* box, const std::string& caption, const std::string& text,
+                                   Fl_Widget* ok, bool* answered);
+void accessible_message_box_closed();
+
+}  // namespace desktop
+}  // namespace platform
