@@ -115,7 +115,7 @@ std::string scheme_css_properties(const ColourScheme& s) {
         const Rgb& c = s.*(p.colour);
         char value[8];
         std::snprintf(value, sizeof value, "#%02x%02x%02x", c.r, c.g, c.b);
-        css += std::string("--") + p.name + ": " + value + ";\n";
+        css += std::string("  --") + p.name + ": " + value + ";\n";
     }
     return css;
 }

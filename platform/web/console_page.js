@@ -10,6 +10,16 @@ var Orrerix = (function () {
   const term = new Terminal({ convertEol: true, cols: 80, rows: 40, cursorBlink: true,
                               fontFamily: "'Liberation Mono', 'DejaVu Sans Mono', monospace", fontSize: 14 });
   term.open(document.getElementById('terminal'));
+  // The terminal in the page's colour scheme; classic keeps its own colours.
+  function schemeTheme() {
+    const scheme = document.documentElement.dataset.scheme;
+    if (!scheme || scheme === 'classic') return {};
+    const v = (name) => getComputedStyle(document.documentElement).getPropertyValue('--' + name).trim();
+    return { background: v('field'), foreground: v('field-text'), cursor: v('field-text'), cursorAccent: v('field'),
+             selectionBackground: v('selection'), selectionForeground: v('selection-text') };
+  }
+  term.options.theme = schemeTheme();
+  window.addEventListener('orrerix-scheme', () => { term.options.theme = schemeTheme(); });
   term.focus();
 
   const END = -1;          // the end of input (Ctrl+D on an empty line)
