@@ -28,28 +28,38 @@ std::vector<Rgb> colours_of(const ColourScheme& s) {
 
 TEST(ColourSchemes, NightIsRedAloneSoThatNoBlendOfItsColoursShowsGreenOrBlue) {
     const ColourScheme& night = *find_colour_scheme("night");
-    for (Rgb c : colours_of(night)) EXPECT_TRUE(c.g == 0 && c.b == 0) << int(c.r) << "," << int(c.g) << "," << int(c.b);
+    for (Rgb c : colours_of(night))
+        EXPECT_TRUE(c.g == 0 && c.b == 0) << int(c.r) << "," << int(c.g) << "," << int(c.b);
     EXPECT_GT(night.light.r, night.face.r);  // the 3D look in shades of red
     EXPECT_LT(night.shadow.r, night.face.r);
 }
 
 TEST(ColourSchemes, TextsAreReadableOnTheirBackgroundsAndHighContrastReachesSevenToOne) {
+    // The least contrast of each text with what it is drawn on: night is
+    // dim on purpose, disabled text faint except in high contrast.
     struct Case {
         const char* scheme;
-        double least;  // for every text against what it is drawn on
+        double text, selection, caption, disabled;
     };
-    for (Case c : {Case{"classic", 7}, Case{"dark", 7}, Case{"high-contrast", 7}, Case{"night", 3}}) {
+    const Case cases[] = {
+        {"classic", 7, 4.5, 4.5, 1.5},
+        {"dark", 7, 4.5, 4.5, 1.5},
+        {"high-contrast", 7, 4.5, 4.5, 7},
+        {"night", 3, 2.5, 2.5, 1.5},
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.scheme);
         const ColourScheme& s = *find_colour_scheme(c.scheme);
-        EXPECT_GE(contrast_ratio(s.text, s.face), c.least);
-        EXPECT_GE(contrast_ratio(s.field_text, s.field), c.least);
-        EXPECT_GE(contrast_ratio(s.selection_text, s.selection), c.scheme == std::string("night") ? 2.5 : 4.5);
-        EXPECT_GE(contrast_ratio(s.caption_text, s.caption), c.scheme == std::string("night") ? 2.5 : 4.5);
-        EXPECT_GE(contrast_ratio(s.disabled_text, s.face), c.scheme == std::string("high-contrast") ? 7 : 1.5);
+        EXPECT_GE(contrast_ratio(s.text, s.face), c.text);
+        EXPECT_GE(contrast_ratio(s.field_text, s.field), c.text);
+        EXPECT_GE(contrast_ratio(s.selection_text, s.selection), c.selection);
+        EXPECT_GE(contrast_ratio(s.caption_text, s.caption), c.caption);
+        EXPECT_GE(contrast_ratio(s.disabled_text, s.face), c.disabled);
     }
     const ColourScheme& hc = *find_colour_scheme("high-contrast");
     // Its edges and focus rectangle show against the face.
-    for (Rgb edge : {hc.light, hc.shadow, hc.dark, hc.focus, hc.default_frame}) EXPECT_GE(contrast_ratio(edge, hc.face), 3);
+    for (Rgb edge : {hc.light, hc.shadow, hc.dark, hc.focus, hc.default_frame})
+        EXPECT_GE(contrast_ratio(edge, hc.face), 3);
 }
 
 TEST(ColourSchemes, TheChoiceNamesASchemeElseTheDesktopDecides) {

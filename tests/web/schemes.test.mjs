@@ -42,7 +42,10 @@ async function pixels(page, selector = null) {
     }
     const linear = (v) => (v / 255 <= 0.04045 ? v / 255 / 12.92 : ((v / 255 + 0.055) / 1.055) ** 2.4);
     const luminance = (c) => 0.2126 * linear(c >> 16) + 0.7152 * linear((c >> 8) & 255) + 0.0722 * linear(c & 255);
-    const ratio = (a, b) => (Math.max(luminance(a), luminance(b)) + 0.05) / (Math.min(luminance(a), luminance(b)) + 0.05);
+    const ratio = (a, b) => {
+      const [la, lb] = [luminance(a), luminance(b)];
+      return (Math.max(la, lb) + 0.05) / (Math.min(la, lb) + 0.05);
+    };
     const face = [...count.entries()].sort((a, b) => b[1] - a[1])[0][0];
     let ink = 1;
     for (const c of count.keys()) ink = Math.max(ink, ratio(c, face));
