@@ -9,7 +9,12 @@ import {
 } from './support.mjs';
 
 const env = await requirements();
-const session = browserSession(env);
+// The satellite service's "map": green and blue, colours night must not show.
+const map = '<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64">' +
+  '<rect width="32" height="64" fill="#00ff00"/><rect x="32" width="32" height="64" fill="#0040ff"/></svg>';
+const session = browserSession(env, {
+  '/orbitdisplay.aspx': (req, res) => res.writeHead(200, { 'Content-Type': 'image/svg+xml' }).end(map),
+});
 const field = (id) => control(100, id);
 
 // What the judges read from a screenshot of the page (or of `selector`'s
@@ -143,5 +148,17 @@ test('with no choice the browser\'s preferences decide', async () => {
   await page.reload();
   await page.waitForSelector('.dialog:not([hidden])');
   assert.equal(await schemeOf(page), 'dark');
+  await page.close();
+});
+
+test('at night a downloaded image shows in shades of red', async () => {
+  const page = await openPage(session.browser,
+    session.server.base + 'Orbiview2.html?scheme=night&route=www.heavens-above.com');
+  await typeInto(page, control(101, 103), '25544');
+  await press(page, control(101, 104));
+  await page.waitForFunction(() => document.querySelector('[data-viewer] img')?.complete, { polling: 20 });
+  const shown = await pixels(page, '[data-viewer] .client');
+  assert.equal(shown.notRed, 0);
+  assert.ok(shown.colours >= 2, 'the image\'s light and dark kept');
   await page.close();
 });
