@@ -39,7 +39,9 @@ bool answered_about(int argc, char** argv) {
             "Opens its dialog in a window on the X display. With ORRERIX_PLATFORM=headless it\n"
             "opens no window: it reads a script of user actions on standard input, one a line\n"
             "(type <id> <text>, click <id>, key <name>, text <id>, dump, close), and writes a\n"
-            "transcript of what happened on standard output. Options: --version, --help.\n",
+            "transcript of what happened on standard output. ORRERIX_SCHEME=classic, night,\n"
+            "dark or high-contrast sets the window's colours (else the desktop's preference).\n"
+            "Options: --version, --help.\n",
             about.name, about.summary, about.version);
         return true;
     }
