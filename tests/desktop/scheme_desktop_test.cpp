@@ -178,6 +178,18 @@ TEST_F(SchemeDesktop, EachSchemeDrawsTheCalculatorItsMessageBoxAndItsMenu) {
         EXPECT_GE(left, least) << "lit edge";
         EXPECT_GE(right, least) << "shaded edge";
 
+        // The focus rectangle shows on Calculate, focused by the keyboard:
+        // dots down its left side, inside the heavy frame and the edges.
+        xdotool("key Tab Tab");
+        int column = px_x(15) + 4, top = px_y(85) + 5, bottom = px_y(85) + px_y(14) - 5;
+        auto focus_dots = [&](const Picture& p) {
+            int dots = 0;
+            Rgb f = p.face();
+            for (int y = top; y < bottom; ++y) dots += contrast_ratio(p.at(column, y), f) >= least;
+            return dots;
+        };
+        EXPECT_TRUE(wait_until([&] { return focus_dots(picture_of(w)) >= 3; })) << "focus rectangle";
+
         // The zero eyepiece focal length opens the message box.
         xdotool("key alt+c");
         Window box = wait_window("Error");
