@@ -16,11 +16,13 @@ namespace platform {
 namespace desktop {
 namespace {
 
-// The classic system colours.
-Fl_Color face() { return fl_rgb_color(192, 192, 192); }
-Fl_Color shadow() { return fl_rgb_color(128, 128, 128); }
-Fl_Color highlight() { return fl_rgb_color(255, 255, 255); }
-Fl_Color selection() { return fl_rgb_color(0, 0, 128); }
+// The colours of the scheme the program draws in.
+const ColourScheme& scheme() { return current_colour_scheme(); }
+Fl_Color face() { return colour(scheme().face); }
+Fl_Color shadow() { return colour(scheme().shadow); }
+Fl_Color highlight() { return colour(scheme().light); }
+Fl_Color dark() { return colour(scheme().dark); }
+Fl_Color text_colour(bool active) { return colour(active ? scheme().text : scheme().disabled_text); }
 
 // The classic look's lines, line_px() wide: a rectangle's top and left
 // edges, its bottom and right edges, and its whole outline.
@@ -68,7 +70,7 @@ void sunken_box(int x, int y, int w, int h, Fl_Color fill) {
     fl_rectf(x + 2 * t, y + 2 * t, w - 4 * t, h - 4 * t);
     top_left(x, y, w - t, h - t, shadow());
     bottom_right(x, y, w, h, highlight());
-    top_left(x + t, y + t, w - 3 * t, h - 3 * t, FL_BLACK);
+    top_left(x + t, y + t, w - 3 * t, h - 3 * t, dark());
     bottom_right(x + t, y + t, w - 2 * t, h - 2 * t, face());
 }
 constexpr Fl_Boxtype sunken_boxtype = FL_FREE_BOXTYPE;
@@ -88,10 +90,32 @@ const EditField* undo_field = nullptr;
 
 }  // namespace
 
-void set_classic_look() {
-    Fl::background(192, 192, 192);
-    Fl::background2(255, 255, 255);
-    Fl::foreground(0, 0, 0);
+Fl_Color colour(Rgb c) { return fl_rgb_color(c.r, c.g, c.b); }
+
+void set_classic_look(const ColourScheme& s) {
+    constexpr Rgb hex_black{0, 0, 0};
+    set_colour_scheme(s);
+    Fl::background(s.face.r, s.face.g, s.face.b);
+    Fl::background2(s.field.r, s.field.g, s.field.b);
+    Fl::foreground(s.text.r, s.text.g, s.text.b);
+    if (&s != &classic_scheme()) {
+        // FLTK's own frames (the context menu's) take their shades from
+        // its grey ramp, which Fl::background leaves white at the top: the
+        // ramp runs from the scheme's dark edge through its face to its
+        // light edge instead. Its white (the text it puts on a dark
+        // selection) and its selection become the scheme's.
+        constexpr int ramp = FL_NUM_GRAY - 1, at_face = FL_GRAY - FL_GRAY_RAMP;
+        auto mix = [](std::uint8_t a, std::uint8_t b, double t) { return std::uint8_t(a + (b - a) * t + 0.5); };
+        for (int i = 0; i <= ramp; ++i) {
+            Rgb from = i <= at_face ? s.dark : s.face, to = i <= at_face ? s.face : s.light;
+            double t = i <= at_face ? double(i) / at_face : double(i - at_face) / (ramp - at_face);
+            Fl::set_color(fl_gray_ramp(i), mix(from.r, to.r, t), mix(from.g, to.g, t), mix(from.b, to.b, t));
+        }
+        if (contrast_ratio(s.selection_text, hex_black) > contrast_ratio(s.selection, hex_black))
+            Fl::set_color(FL_WHITE, s.selection_text.r, s.selection_text.g, s.selection_text.b);
+        Fl::set_color(FL_SELECTION_COLOR, s.selection.r, s.selection.g, s.selection.b);
+        Fl::set_color(FL_INACTIVE_COLOR, s.disabled_text.r, s.disabled_text.g, s.disabled_text.b);
+    }
     Fl::set_boxtype(sunken_boxtype, sunken_box, lines(2), lines(2), lines(4), lines(4));
 }
 
@@ -137,14 +161,14 @@ void draw_push_button(int x, int y, int w, int h, const std::string& caption, bo
     fl_color(face());
     fl_rectf(x, y, w, h);
     if (heavy || pressed) {
-        outline(x, y, w, h, FL_BLACK);
+        outline(x, y, w, h, colour(scheme().default_frame));
         x += t, y += t, w -= 2 * t, h -= 2 * t;
     }
     if (pressed) {
         outline(x, y, w, h, shadow());
     } else {
         top_left(x, y, w - t, h - t, highlight());
-        bottom_right(x, y, w, h, FL_BLACK);
+        bottom_right(x, y, w, h, dark());
         bottom_right(x + t, y + t, w - 2 * t, h - 2 * t, shadow());
     }
 
@@ -163,17 +187,20 @@ void draw_push_button(int x, int y, int w, int h, const std::string& caption, bo
         }
     };
     if (active) {
-        fl_color(FL_BLACK);
+        fl_color(text_colour(true));
         put(0);
     } else {
-        // Disabled captions are embossed: a white copy under a grey one.
-        fl_color(highlight());
-        put(t);
-        fl_color(shadow());
+        // Disabled captions are embossed: a light copy under a grey one
+        // (schemes without the emboss draw only the grey one).
+        if (scheme().disabled_emboss != scheme().face) {
+            fl_color(colour(scheme().disabled_emboss));
+            put(t);
+        }
+        fl_color(text_colour(false));
         put(0);
     }
     if (focused) {
-        fl_color(FL_BLACK);
+        fl_color(colour(scheme().focus));
         dotted_rect(x + lines(3), y + lines(3), w - lines(6), h - lines(6));
     }
     fl_pop_clip();
@@ -239,8 +266,10 @@ void PushButton::draw() {
 
 EditField::EditField(HWND control, int x, int y, int w, int h) : Fl_Input(x, y, w, h), control_(control) {
     box(sunken_boxtype);
-    color(FL_WHITE);
-    selection_color(selection());
+    color(colour(scheme().field));
+    textcolor(colour(scheme().field_text));
+    cursor_color(colour(scheme().field_text));
+    selection_color(colour(scheme().selection));
     textfont(Fl_Font(dialog_font()));
     textsize(dialog_font_size());
     when(FL_WHEN_CHANGED);
@@ -320,7 +349,7 @@ StaticText::StaticText(HWND control, int x, int y, int w, int h) : Fl_Widget(x, 
 
 void StaticText::draw() {
     use_dialog_font();
-    fl_color(active_r() ? FL_BLACK : shadow());
+    fl_color(text_colour(active_r() != 0));
     std::string text = strip_mnemonic(ansi_to_utf8(control_->text));
     fl_draw(text.c_str(), x(), y(), w(), h(),
             Fl_Align(FL_ALIGN_LEFT | FL_ALIGN_TOP | FL_ALIGN_WRAP | FL_ALIGN_INSIDE | FL_ALIGN_CLIP), nullptr, 0);
@@ -340,7 +369,7 @@ void GroupBox::draw() {
     int left = x() + lines(group_caption_indent), gap = lines(group_caption_gap);
     fl_color(face());
     fl_rectf(left - gap, y(), int(fl_width(text.c_str())) + 2 * gap, fl_height());
-    fl_color(active_r() ? FL_BLACK : shadow());
+    fl_color(text_colour(active_r() != 0));
     fl_draw(text.c_str(), left, y() + fl_height() - fl_descent());
 }
 

@@ -11,13 +11,16 @@
 
 #include <string>
 
+#include "platform/core/colour_scheme.h"
 #include "platform/core/window.h"
 
 namespace platform {
 namespace desktop {
 
-// Registers the classic colours and the sunken edit frame with FLTK.
-void set_classic_look();
+// Draws in `scheme` from now on: FLTK's own colours and the sunken edit
+// frame.
+void set_classic_look(const ColourScheme& scheme);
+Fl_Color colour(Rgb c);
 
 // Handles a key for `dialog` the way the dialog manager translates it
 // (Enter, Esc, Tab, Shift+Tab, Space and the arrows on a button,

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "platform/fltk/classic_widgets.h"
 #include "platform/fltk/dialog_font.h"
 
 namespace platform {
@@ -58,7 +59,7 @@ void run_edit_menu(Fl_Input* field, bool can_undo) {
         item.flags = (enabled[k] ? 0 : FL_MENU_INACTIVE) | (entries[k].divider_after ? FL_MENU_DIVIDER : 0);
         item.labelfont_ = Fl_Font(dialog_font());
         item.labelsize_ = Fl_Fontsize(dialog_font_size());
-        item.labelcolor_ = FL_BLACK;
+        item.labelcolor_ = colour(current_colour_scheme().text);
     }
     const Fl_Menu_Item* picked = items[0].popup(Fl::event_x(), Fl::event_y());
     if (picked) perform(field, Action(picked->argument()));

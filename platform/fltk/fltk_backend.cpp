@@ -5,6 +5,7 @@
 #include <FL/Fl.H>
 #include <FL/x.H>
 
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
@@ -17,6 +18,7 @@
 #include "platform/fltk/dialog_font.h"
 #include "platform/fltk/message_box.h"
 #include "platform/fltk/x11_windows.h"
+#include "platform/posix/desktop_appearance.h"
 #include "platform/posix/shell_launch.h"
 
 namespace platform {
@@ -61,6 +63,25 @@ void place(HWND dialog, DialogWindow* window) {
     }
     window->position(x, y);
     keep_in_work_area(window);
+}
+
+// The longest a program waits at start-up for the desktop's appearance.
+constexpr int appearance_budget_ms = 5;
+
+// The scheme named by ORRERIX_SCHEME, else the desktop's. The choice goes
+// into this process's environment, so every program it starts draws in the
+// same scheme without asking the desktop again.
+const ColourScheme& chosen_scheme() {
+    const char* choice = std::getenv("ORRERIX_SCHEME");
+    DesktopAppearance desktop;
+    if (asks_desktop(choice)) desktop = read_desktop_appearance(appearance_budget_ms);
+    bool unknown = false;
+    const ColourScheme& scheme = choose_colour_scheme(choice, desktop, &unknown);
+    if (unknown)
+        std::fprintf(stderr, "ORRERIX_SCHEME=%s names no colour scheme (classic, night, dark, high-contrast, "
+                             "auto); the desktop's is used\n", choice);
+    setenv("ORRERIX_SCHEME", scheme.name, 1);
+    return scheme;
 }
 
 class FltkBackend : public Backend {
@@ -215,7 +236,7 @@ Backend* make_fltk_backend(std::string& reason) {
     fl_open_display(display);
     desktop::set_dialog_scale(desktop::display_scale(XResourceManagerString(display), std::getenv("GDK_SCALE"),
                                                      std::getenv("GDK_DPI_SCALE")));
-    desktop::set_classic_look();
+    desktop::set_classic_look(desktop::chosen_scheme());
     desktop::load_dialog_font();
     desktop::start_accessibility(display);
     static desktop::FltkBackend fltk;

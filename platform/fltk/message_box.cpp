@@ -27,7 +27,7 @@ public:
     MessageText(int x, int y, int w, int h, const std::string& text) : Fl_Widget(x, y, w, h), text_(text) {}
     void draw() override {
         use_dialog_font();
-        fl_color(FL_BLACK);
+        fl_color(colour(current_colour_scheme().text));
         fl_draw(text_.c_str(), x(), y(), w(), h(), Fl_Align(FL_ALIGN_LEFT | FL_ALIGN_TOP | FL_ALIGN_INSIDE),
                 nullptr, 0);
     }

@@ -42,7 +42,8 @@ bool answered_about(int argc, char** argv) {
             "the dialog's controls with their ids), and writes a transcript of what happened on\n"
             "standard output; a script that caused an error line ends with exit status 2.\n"
             "Every script command is described in orrerix(1) and in the README.md of the\n"
-            "sources. Options: --version, --help.\n"
+            "sources. ORRERIX_SCHEME=classic, night, dark or high-contrast sets the window's\n"
+            "colours (else the desktop's preference). Options: --version, --help.\n"
             "%s",
             about.name, about.summary, about.version, platform::licence_note);
         return true;

@@ -13,6 +13,16 @@ var Orrerix = (function () {
   const cols = OrrerixScreen.terminalColumns(80, `${fontSize}px ${fontFamily}`, 24);
   const term = new Terminal({ convertEol: true, cols, rows: 40, cursorBlink: true, fontFamily, fontSize });
   term.open(document.getElementById('terminal'));
+  // The terminal in the page's colour scheme; classic keeps its own colours.
+  function schemeTheme() {
+    const scheme = document.documentElement.dataset.scheme;
+    if (!scheme || scheme === 'classic') return {};
+    const v = (name) => getComputedStyle(document.documentElement).getPropertyValue('--' + name).trim();
+    return { background: v('field'), foreground: v('field-text'), cursor: v('field-text'), cursorAccent: v('field'),
+             selectionBackground: v('selection'), selectionForeground: v('selection-text') };
+  }
+  term.options.theme = schemeTheme();
+  window.addEventListener('orrerix-scheme', () => { term.options.theme = schemeTheme(); });
   term.focus();
 
   const END = -1;          // the end of input (Ctrl+D on an empty line)

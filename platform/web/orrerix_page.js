@@ -344,7 +344,8 @@ var Orrerix = (function () {
   }
 
   document.addEventListener('keydown', (e) => {
-    if (e.target.closest && e.target.closest('.viewer')) return;
+    // The image viewer's and the colour switch's keys are their own.
+    if (e.target.closest && e.target.closest('.viewer, .scheme-switch')) return;
     if (messageBox) {
       if (['Enter', 'Escape', ' ', 'Tab'].includes(e.key)) {
         e.preventDefault();

@@ -94,7 +94,7 @@ bool start_x_server(std::string& reason) {
 
 Display* x_display() { return display; }
 
-DesktopProgram::DesktopProgram(const std::string& path) {
+DesktopProgram::DesktopProgram(const std::string& path, const std::vector<std::string>& env) {
     char file[] = "/tmp/orrerix-trace-XXXXXX";
     int fd = mkstemp(file);
     if (fd >= 0) close(fd);
@@ -102,6 +102,10 @@ DesktopProgram::DesktopProgram(const std::string& path) {
     pid_ = fork();
     if (pid_ == 0) {
         unsetenv("ORRERIX_PLATFORM");
+        unsetenv("DBUS_SESSION_BUS_ADDRESS");
+        unsetenv("XDG_RUNTIME_DIR");
+        setenv("ORRERIX_SCHEME", "classic", 1);
+        for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
         setenv("ORRERIX_TRACE", trace_file_.c_str(), 1);
         setenv("PATH", (stand_ins + ":" + std::getenv("PATH")).c_str(), 1);
         execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));

@@ -22,7 +22,10 @@ constexpr int screen_width = 1280, screen_height = 1024;
 // A program of the suite running with real windows and its trace file.
 class DesktopProgram {
 public:
-    explicit DesktopProgram(const std::string& path);
+    // `env` holds NAME=value entries set for the program alone. It draws in
+    // the classic scheme unless `env` names another: the desktop's own
+    // preferences are not asked.
+    explicit DesktopProgram(const std::string& path, const std::vector<std::string>& env = {});
     ~DesktopProgram();
     // Waits for the program to end: its exit code, -1 at the deadline.
     int wait_exit();

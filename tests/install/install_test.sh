@@ -119,6 +119,10 @@ grep -qx 'shell open "Calculators\\\\Zoomet2.exe"' <<<"$out" || fail "the launch
 [ "$(readlink -f "$home/Orrerix/Calculators")" = "$(readlink -f "$suite/Calculators")" ] ||
   fail "~/Orrerix/Calculators does not lead to the suite"
 [ -e "$home/Orrerix/DocumentationV2.txt" ] || fail "~/Orrerix has no guide"
+# --night starts the launcher too, and the menu entry offers it as an action.
+out=$(printf 'click 101\n' | HOME=$home ORRERIX_PLATFORM=headless "$top/bin/orrerix" --night)
+grep -qx 'shell open "Calculators\\\\Zoomet2.exe"' <<<"$out" || fail "orrerix --night did not start the launcher: $out"
+grep -qx 'Exec=orrerix --night' "$top"/share/applications/*.desktop || fail "the menu entry has no night vision action"
 # A folder the user put in the link's place is left alone.
 rm "$home/Orrerix/Calculators"
 mkdir "$home/Orrerix/Calculators"

@@ -1,0 +1,92 @@
+// The page's colour scheme (schemes.css holds their colours): the one named
+// by ?scheme= or by the switch, remembered for every page of the suite;
+// with no choice (or "auto"), the browser's: forced colours or more contrast
+// give high contrast, a dark preference gives dark. Loaded in the page's
+// head, so the page never shows in other colours first.
+'use strict';
+
+var OrrerixScheme = (function () {
+  const schemes = [['auto', 'Automatic'], ['classic', 'Classic'], ['night', 'Night vision'], ['dark', 'Dark'],
+                   ['high-contrast', 'High contrast']];
+  const known = (name) => schemes.some(([value]) => value === name);
+  const key = 'orrerix-scheme';
+  const root = document.documentElement;
+  const contrast = matchMedia('(forced-colors: active), (prefers-contrast: more)');
+  const dark = matchMedia('(prefers-color-scheme: dark)');
+  let select = null;
+
+  // Storage may be refused (privacy settings); the page then follows the
+  // browser, or the address.
+  function stored() {
+    try {
+      return localStorage.getItem(key);
+    } catch {
+      return null;
+    }
+  }
+  function store(choice) {
+    try {
+      if (choice === 'auto') localStorage.removeItem(key);
+      else localStorage.setItem(key, choice);
+    } catch {}
+  }
+
+  const asked = new URLSearchParams(location.search).get('scheme');
+  let fallback = 'auto';  // the address's choice when storage is refused
+  if (asked !== null && known(asked)) {
+    store(asked);
+    fallback = asked;
+  }
+
+  function choice() {
+    const c = stored();
+    return c !== null && known(c) ? c : fallback;
+  }
+
+  function resolve(c) {
+    if (c !== 'auto') return c;
+    if (contrast.matches) return 'high-contrast';
+    return dark.matches ? 'dark' : 'classic';
+  }
+
+  function apply() {
+    const c = choice();
+    const scheme = resolve(c);
+    if (select) select.value = c;
+    if (root.dataset.scheme === scheme) return;
+    root.dataset.scheme = scheme;
+    window.dispatchEvent(new CustomEvent('orrerix-scheme', { detail: scheme }));
+  }
+
+  function choose(c) {
+    if (!known(c)) return;
+    store(c);
+    fallback = c;
+    apply();
+  }
+
+  // The switch: a small list in the page's corner, away from the dialogs.
+  function addSwitch() {
+    const label = document.createElement('label');
+    label.className = 'scheme-switch';
+    label.append('Colours');
+    select = document.createElement('select');
+    for (const [value, text] of schemes) select.append(new Option(text, value));
+    select.value = choice();
+    select.addEventListener('change', () => choose(select.value));
+    label.append(select);
+    document.body.append(label);
+  }
+
+  apply();
+  contrast.addEventListener('change', apply);
+  dark.addEventListener('change', apply);
+  // Another page of the suite chose: this one follows at once.
+  window.addEventListener('storage', (e) => {
+    if (e.key === key || e.key === null) apply();
+  });
+  if (document.body) addSwitch();
+  else document.addEventListener('DOMContentLoaded', addSwitch);
+
+  return { choice, current: () => root.dataset.scheme, choose };
+})();
