@@ -13,7 +13,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
 PACKAGE_BUILD ?= build-package
 
-.PHONY: all run build check test windows sanitize fuzz web web-run web-test-deps bench bootstrap clean install uninstall package
+.PHONY: all run build test windows sanitize fuzz web web-run web-test-deps bench bootstrap clean install uninstall package
 
 all: build
 
@@ -35,6 +35,7 @@ run: build
 # The fast loop after an edit: the programs and the tests of this build, and
 # every test that needs neither Wine nor a browser (ctest labels `windows`
 # and `web` mark those).
+.PHONY: check
 check: build
 	cmake --build $(BUILD) -j $(JOBS) --target tests
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -LE '^(windows|web)$$'
