@@ -32,6 +32,14 @@ build: bootstrap $(BUILD)/CMakeCache.txt
 run: build
 	cmake --build $(BUILD) --target run
 
+# The fast loop after an edit: the programs and the tests of this build, and
+# every test that needs neither Wine nor a browser (ctest labels `windows`
+# and `web` mark those).
+.PHONY: check
+check: build
+	cmake --build $(BUILD) -j $(JOBS) --target tests
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -LE '^(windows|web)$$'
+
 # The programs, then the tests (not part of `make build`), then every test.
 # The browser pages are built and tested too wherever Emscripten is
 # installed (scripts/bootstrap installs it); elsewhere their tests skip.
@@ -78,7 +86,7 @@ sanitize: bootstrap
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS) --target all tests
 	ASAN_OPTIONS=abort_on_error=1:detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan-suppressions.txt \
-	  ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS) -E '^(wine_smoke|WindowsBuild\.)'
+	  ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS) -LE '^windows$$'
 
 # The fuzz targets built with clang for libFuzzer, each run for FUZZ_SECONDS
 # from its seed corpus in fuzz/corpus. New inputs found go to

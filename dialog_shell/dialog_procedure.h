@@ -1,6 +1,9 @@
 // The opening every dialog procedure of the suite shares: a close request
 // ends the dialog with 0, a command goes on by its identifier (the low 16
 // bits of wParam), and every other message is left to the dialog manager.
+// Only a click (BN_CLICKED, also what Enter, Esc and a posted command carry)
+// is a command: an edit field's notifications, such as EN_CHANGE on every
+// keystroke, come with the field's own id, which may equal a command's.
 #pragma once
 
 #include "platform/win32.h"
@@ -14,7 +17,7 @@ INT_PTR dialog_procedure(HWND dialog, UINT message, WPARAM wparam, OnCommand on_
         return TRUE;
     }
     if (message != WM_COMMAND) return FALSE;
-    on_command(int(LOWORD(wparam)));
+    if (HIWORD(wparam) == BN_CLICKED) on_command(int(LOWORD(wparam)));
     return TRUE;
 }
 

@@ -1,15 +1,14 @@
-// The dialog manager core: dialogs from templates, their controls, focus,
-// the default button, modal loops and the owner chain, and the classic
-// translation of keys into commands. It draws nothing; backends present it.
+// The dialog manager core: dialogs from templates, their controls, their
+// lifetime, modal loops and the owner chain. Key and focus navigation are
+// in navigation.h. It draws nothing; backends present it.
 #pragma once
 
 #include <string>
 
+#include "platform/core/navigation.h"
 #include "platform/core/window.h"
 
 namespace platform {
-
-enum class Key { enter, escape, tab, shift_tab, space, alt_letter, up, down, left, right };
 
 // Creates a dialog from template `id` with its controls; nullptr when the
 // template cannot be found or parsed, which is reported to the backend with
@@ -41,10 +40,7 @@ void set_text(HWND control, const std::string& text);  // as SetDlgItemTextA
 void set_enabled(HWND w, bool enabled);
 
 // User input, from a backend.
-bool set_focus(HWND control);                  // false if it cannot take focus
-void click(HWND control);                      // mouse press and release
 void type_text(HWND edit, const std::string& text);  // user replaced the text
-void key(HWND dialog, Key key, char letter = 0);
 void close_request(HWND dialog);               // close box, Alt+F4
 void send_command(HWND dialog, int id, int code = BN_CLICKED, HWND from = nullptr);
 
@@ -52,9 +48,6 @@ void send_command(HWND dialog, int id, int code = BN_CLICKED, HWND from = nullpt
 void post_message(HWND w, UINT message, WPARAM wparam, LPARAM lparam);
 void dispatch_posted();
 
-// Whether `w` can take the keyboard focus (an enabled, visible edit field
-// or push button).
-bool can_focus(HWND w);
 // The mnemonic letter of a caption ('&x'), lower case, 0 when none.
 char mnemonic_of(const std::string& caption);
 

@@ -385,7 +385,8 @@ TEST(Moon, DistanceAndRangesOver40000Days) {
 }
 
 // Golden values from a separate evaluation of the formulas, operation by
-// operation in IEEE double: the whole chain must reproduce them to the bit.
+// operation in IEEE double (reference/make_golden.py prints this table):
+// the whole chain must reproduce them to the bit.
 // Rows: Sun (ra deg, dec, r), planets 1-7 (ra hours, dec, magnitude), Moon
 // (ra deg, dec, km).
 struct GoldenDate {

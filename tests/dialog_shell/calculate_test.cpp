@@ -107,6 +107,28 @@ TEST_F(CalculateFlow, FailedBufferSkipsTheCalculation) {
     platform::fail_next_allocations(0);
 }
 
+// A tool whose Exit and Calculate ids are those of its edit fields: the
+// fields' change notifications carry the same ids, and run nothing.
+constexpr shell::CalculatorTool clashing = {100, 103, 102, {102, 103}, 2, {{104, 0}}, 1, {103}, 1, ratio};
+
+TEST_F(CalculateFlow, AnEditFieldWithACommandsIdRunsNoCommandWhenTyped) {
+    HWND d = CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(100), nullptr,
+                                shell::calculator_dialog<clashing>, 0);
+    ASSERT_NE(d, nullptr);
+    platform::type_text(GetDlgItem(d, 102), "1000");  // Exit's id
+    platform::type_text(GetDlgItem(d, 103), "25");    // Calculate's id
+    char shown[100];
+    GetDlgItemTextA(d, 104, shown, sizeof shown);
+    EXPECT_STREQ(shown, "");
+    EXPECT_FALSE(d->ended);
+    platform::send_command(d, 103);
+    GetDlgItemTextA(d, 104, shown, sizeof shown);
+    EXPECT_STREQ(shown, "40");
+    platform::send_command(d, 102);
+    EXPECT_TRUE(d->ended);
+    platform::destroy_dialog(d);
+}
+
 TEST_F(CalculateFlow, OtherCommandsDoNothingAndExitEndsWithZero) {
     for (int id : {IDOK, IDCANCEL, 102, 104, 120}) platform::send_command(dialog, id);
     EXPECT_FALSE(dialog->ended);

@@ -23,6 +23,7 @@ const char* const script =
     "  CONTROL \"&Moon\", 23, \"BUTTON\", 0x50010000, 0, 50, 10, 8\n"
     "  CONTROL \"&Off\", 24, \"BUTTON\", 0x58010000, 0, 60, 10, 8\n"
     "  CONTROL \"&&Co\", 25, \"BUTTON\", 0x50010000, 0, 70, 10, 8\n"
+    "  CONTROL \"A&&B&c\", 26, \"BUTTON\", 0x50010000, 0, 80, 10, 8\n"
     "END\n"
     "51 DIALOGEX 0, 0, 100, 100\n"
     "STYLE 0x80C000C0\n"
@@ -57,6 +58,10 @@ INT_PTR CALLBACK recording_procedure(HWND, UINT message, WPARAM wparam, LPARAM) 
     }
     if (message == WM_COMMAND && HIWORD(wparam) == BN_CLICKED) {
         events.push_back("command " + std::to_string(LOWORD(wparam)));
+        return TRUE;
+    }
+    if (message == WM_COMMAND && HIWORD(wparam) == EN_CHANGE) {
+        events.push_back("change " + std::to_string(LOWORD(wparam)));
         return TRUE;
     }
     return FALSE;
@@ -100,14 +105,14 @@ TEST_F(DialogKeys, EnterEscAndTheDefaultButton) {
 TEST_F(DialogKeys, TabRunsThroughEnabledTabStopsInTemplateOrder) {
     HWND d = open(50);
     std::vector<int> order;
-    for (int k = 0; k < 6; ++k) {
+    for (int k = 0; k < 7; ++k) {
         platform::key(d, platform::Key::tab);
         order.push_back(focus_id(d));
     }
-    EXPECT_EQ(order, (std::vector<int>{21, 22, 23, 25, 11, 21}));
+    EXPECT_EQ(order, (std::vector<int>{21, 22, 23, 25, 26, 11, 21}));
     platform::set_focus(GetDlgItem(d, 11));
     platform::key(d, platform::Key::shift_tab);
-    EXPECT_EQ(focus_id(d), 25);
+    EXPECT_EQ(focus_id(d), 26);
     EXPECT_TRUE(events.empty());
 }
 
@@ -127,9 +132,25 @@ TEST_F(DialogKeys, AltLetterPressesOrCyclesAmongEquals) {
     platform::key(d, platform::Key::alt_letter, 'n');  // a label's mnemonic
     EXPECT_EQ(focus_id(d), 11);
     platform::key(d, platform::Key::alt_letter, 'o');  // disabled button
-    platform::key(d, platform::Key::alt_letter, 'c');  // "&&" is a plain ampersand
+    platform::key(d, platform::Key::alt_letter, 'b');  // "&&" is a plain ampersand...
     EXPECT_TRUE(events.empty());
     EXPECT_EQ(focus_id(d), 11);
+    platform::key(d, platform::Key::alt_letter, 'c');  // ...so "A&&B&c" has c, "&&Co" none
+    EXPECT_EQ(events, (std::vector<std::string>{"command 26"}));
+}
+
+// An edit field tells its dialog of every change of its text, typed, set
+// or a space key, under its own id; other controls do not.
+TEST_F(DialogKeys, EditFieldsReportEachTextChange) {
+    HWND d = open(50);
+    platform::type_text(GetDlgItem(d, 12), "typed");
+    SetDlgItemTextA(d, 11, "set");
+    platform::key(d, platform::Key::space);  // the focus is on 12 now
+    SetDlgItemTextA(d, 21, "a button");
+    EXPECT_EQ(events, (std::vector<std::string>{"change 12", "change 11", "change 12"}));
+    char text[20];
+    GetDlgItemTextA(d, 12, text, sizeof text);
+    EXPECT_STREQ(text, "typed ");
 }
 
 TEST_F(DialogKeys, CloseRequestAndItsFallbackToCancel) {

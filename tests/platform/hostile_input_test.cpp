@@ -77,6 +77,24 @@ TEST(Transcript, EveryControlByteIsEscaped) {
               "end 100 0\nexit 0\n");
 }
 
+// A quoted text reads back unambiguously: the backslash doubled first, then
+// the double quote escaped, control bytes named.
+TEST(Transcript, QuotedTextsEscapeTheQuoteTheBackslashAndControlBytes) {
+    const struct {
+        std::string ansi, want;
+    } cases[] = {
+        {"", R"("")"},
+        {R"(say "hi")", R"("say \"hi\"")"},
+        {R"(C:\dir\)", R"("C:\\dir\\")"},
+        {R"(\")", R"("\\\"")"},  // a backslash before a quote: both kept apart
+        {"\"\"", R"("\"\"")"},
+        {std::string("a\0b\x01\x1f\x7f", 6), R"("a\x00b\x01\x1F\x7F")"},
+        {"tab\there\r\n", R"("tab\there\r\n")"},
+        {"\xe9t\xe9", "\"\xc3\xa9t\xc3\xa9\""},  // code page 1252 shown as UTF-8, not escaped
+    };
+    for (const auto& c : cases) EXPECT_EQ(platform::quoted(c.ansi), c.want) << c.ansi;
+}
+
 // Wandrel's "Set time to now" (127) shows the clock's year, month, day,
 // hour, minute and second.
 TEST(Clock, RejectsEveryFieldThatDoesNotFitAndKeepsTheClockItHad) {

@@ -1,4 +1,7 @@
 // The .rc reader, on the magnification tool's script and on broken ones.
+#include <cstdint>
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "platform/core/rc_script.h"
@@ -77,6 +80,34 @@ TEST(RcScript, ReadsTheForms) {
     EXPECT_EQ(script.dialogs[1].height, 0);
 }
 
+// Numbers at the ends of 32 bits: signed for ids and positions, unsigned
+// for styles, as both are written in scripts.
+TEST(RcScript, ReadsNumbersAtThe32BitEnds) {
+    const struct {
+        const char* id;
+        const char* style;
+        const char* x;
+        int want_id;
+        uint32_t want_style;
+        int want_x;
+    } cases[] = {
+        {"-2147483648", "4294967295", "-2147483648", INT32_MIN, 0xFFFFFFFFu, INT32_MIN},
+        {"2147483647", "0xFFFFFFFF", "2147483647", INT32_MAX, 0xFFFFFFFFu, INT32_MAX},
+        {"-1", "0x80000000 | 0x7FFFFFFF", "-0x80000000", -1, 0xFFFFFFFFu, INT32_MIN},
+    };
+    for (const auto& c : cases) {
+        std::string text = std::string("1 DIALOGEX 0, 0, 1, 1\nBEGIN\n CONTROL \"\", ") + c.id + ", \"EDIT\", " +
+                           c.style + ", " + c.x + ", 2, 3, 4\nEND\n";
+        platform::ResourceScript script;
+        std::string error;
+        ASSERT_TRUE(platform::parse_rc(text, script, error)) << text << error;
+        const platform::ControlTemplate& control = script.dialogs[0].controls[0];
+        EXPECT_EQ(control.id, c.want_id) << text;
+        EXPECT_EQ(control.style, c.want_style) << text;
+        EXPECT_EQ(control.x, c.want_x) << text;
+    }
+}
+
 TEST(RcScript, RefusesBrokenScriptsWithTheLine) {
     const struct {
         const char* text;
@@ -95,6 +126,8 @@ TEST(RcScript, RefusesBrokenScriptsWithTheLine) {
          "line 3: number out of range"},
         {"1 DIALOGEX 0, 0, 0x1FFFFFFFF, 1\nBEGIN\nEND\n", "line 1: number out of range"},
         {"1 DIALOGEX 0, 0, -2147483649, 1\nBEGIN\nEND\n", "line 1: number out of range"},
+        {"1 DIALOGEX 0, 0, 4294967296, 1\nBEGIN\nEND\n", "line 1: number out of range"},
+        {"1 DIALOGEX 0, 0, -0x80000001, 1\nBEGIN\nEND\n", "line 1: number out of range"},
         // A control byte is named, never written out.
         {"1 DIALOGEX 0, 0, 1, 1\n\x1b[2J\n", "line 2: unexpected character 0x1B"},
     };

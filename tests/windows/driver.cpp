@@ -440,6 +440,23 @@ DWORD close_program(Session& s) {
     return code;
 }
 
+// Starts `command_line`. A prefix that is still coming up may refuse a
+// start: tried again, more slowly each time, until the deadline.
+bool start_program(std::string command_line, PROCESS_INFORMATION& process, DWORD& error) {
+    DWORD pause = poll_ms;
+    for (DWORD start = GetTickCount();;) {
+        STARTUPINFOA startup{};
+        startup.cb = sizeof startup;
+        if (CreateProcessA(nullptr, &command_line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                           &process))
+            return true;
+        error = GetLastError();
+        if (GetTickCount() - start > deadline_ms) return false;
+        Sleep(pause);
+        pause = pause * 2 > 2000 ? 2000 : pause * 2;
+    }
+}
+
 bool read_line(std::string& line) {
     line.clear();
     int c;
@@ -458,12 +475,9 @@ int main(int argc, char** argv) {
     // Lines end in LF alone, as the headless transcript's do.
     _setmode(_fileno(stdout), _O_BINARY);
     Session s;
-    std::string command_line = std::string("\"") + argv[1] + "\"";
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    if (!CreateProcessA(nullptr, &command_line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                        &s.process)) {
-        print_line("error cannot start " + std::string(argv[1]));
+    DWORD error = 0;
+    if (!start_program(std::string("\"") + argv[1] + "\"", s.process, error)) {
+        print_line("error cannot start " + std::string(argv[1]) + " (error " + std::to_string(error) + ")");
         return 1;
     }
     // For a test that ends the program itself: its process id, in the file

@@ -213,8 +213,8 @@ TEST_F(WineDownloads, AtTheRealHostNameOnlyACertificateTrustedForThatNameServes)
                 const std::vector<std::string>& env;
                 ~StopServer() { wine::stop_server(env); }
             } stop_at_end{own_prefix};
-            ToolRun boot = wine::run({"wineboot", "-i"}, "", "", own_prefix);
-            EXPECT_EQ(boot.exit_code, 0) << boot.err;
+            std::string not_booted;
+            EXPECT_TRUE(wine::boot_prefix(own_prefix, not_booted)) << not_booted;
             struct Case {
                 const char* certificate;
                 bool trusted;

@@ -22,6 +22,10 @@ std::string test_program(const std::string& relative);
 // false with the reason when it cannot be made.
 bool make_session(std::string& reason);
 void remove_session();
+// Makes the prefix of the session, or the one `env` names (WINEPREFIX=...),
+// and returns once a dialog program has started and answered in it; false
+// with the reason when none does.
+bool boot_prefix(const std::vector<std::string>& env, std::string& reason);
 // Whether the session is there, with the reason when not.
 bool session_ready(std::string& reason);
 
