@@ -70,7 +70,11 @@ var Orrerix = (function () {
   // Writes the next event into the program's record (six 32-bit words:
   // kind, dialog, control id, key, letter, text) once there is one.
   async function nextEvent(out) {
-    if (!queue.length) await new Promise((resolve) => { wake = resolve; });
+    if (!queue.length) {
+      // The program's first wait for input: the page has become interactive.
+      if (!performance.getEntriesByName('interactive').length) performance.mark('interactive');
+      await new Promise((resolve) => { wake = resolve; });
+    }
     const e = queue.shift();
     const words = [e.kind, e.dialog || 0, e.id || 0, e.key || 0, e.letter || 0,
                    e.text === undefined ? 0 : allocText(e.text)];
