@@ -10,10 +10,9 @@ var Orrerix = (function () {
   const desktop = document.getElementById('desktop');
   const params = new URLSearchParams(location.search);
 
-  // Event kinds and keys as web_backend.cpp numbers them.
-  const EVENT = { click: 1, focus: 2, type: 3, key: 4, close: 5, messageOk: 6, foreignClose: 7 };
-  const KEY = { enter: 0, escape: 1, tab: 2, shiftTab: 3, space: 4, altLetter: 5, up: 6, down: 7, left: 8, right: 9,
-                altF4: -1 };
+  // Event kinds, keys and results as the C++ numbers them (orrerix_codes.js,
+  // written by the build from platform/web/page_codes.h).
+  const { EVENT, KEY, IMAGE, SHELL } = OrrerixCodes;
   const ARROWS = { ArrowUp: KEY.up, ArrowDown: KEY.down, ArrowLeft: KEY.left, ArrowRight: KEY.right };
 
   // Window styles the look depends on.
@@ -478,31 +477,50 @@ var Orrerix = (function () {
     const name = path.slice(path.lastIndexOf('/') + 1);
     if (images.has(name)) {
       showImage(name, images.get(name));
-      return 42;
+      return SHELL.opened;
     }
     const exe = /^(.+)\.exe$/i.exec(name);
     const address = exe ? (lowerAscii(exe[1]) === 'skydeck' ? 'index.html' : exe[1] + '.html')
       : path.split('/').map(encodeURIComponent).join('/');
-    if (!address || address.startsWith('/')) return 2;
+    if (!address || address.startsWith('/')) return SHELL.fileNotFound;
     const opened = window.open(address, '_blank');
-    return opened ? 42 : 5;
+    return opened ? SHELL.opened : SHELL.accessDenied;
   }
 
-  // 1 when the image at `url` loaded, 0 when there is none, 2 when none
-  // came within `deadlineMs`; a loaded image is kept under `file`.
-  function loadImage(url, file, deadlineMs) {
+  // Loads the image at `url` within the desktop's limits: the server answers
+  // within `connectMs` and the image is there within `totalMs`; an IMAGE
+  // code says how it ended, and a shown image is kept under `file`. The
+  // request without a reply to read comes first: it tells a server that
+  // answered (with no image, perhaps) from none reached, which a page's
+  // image alone cannot.
+  function loadImage(url, file, connectMs, totalMs) {
     return new Promise((resolve) => {
       const img = new Image();
-      const timer = setTimeout(() => finish(2), deadlineMs);
+      const request = new AbortController();
+      let answered = false, done = false;
+      const timers = [
+        setTimeout(() => { if (!answered) finish(IMAGE.timedOut); }, connectMs),
+        setTimeout(() => finish(IMAGE.timedOut), totalMs),
+      ];
       function finish(result) {
-        clearTimeout(timer);
+        if (done) return;
+        done = true;
+        timers.forEach(clearTimeout);
+        request.abort();
         img.onload = img.onerror = null;
-        if (result === 1) images.set(file, url);
+        if (result === IMAGE.shown) images.set(file, url);
+        else img.removeAttribute('src');
         resolve(result);
       }
-      img.onload = () => finish(1);
-      img.onerror = () => finish(0);
-      img.src = url;
+      fetch(url, { mode: 'no-cors', cache: 'no-store', credentials: 'omit', signal: request.signal }).then(() => {
+        if (done) return;
+        answered = true;
+        // The answer's body is not needed: the image loads it.
+        request.abort();
+        img.onload = () => finish(IMAGE.shown);
+        img.onerror = () => finish(IMAGE.noImage);
+        img.src = url;
+      }, () => finish(IMAGE.noConnection));
     });
   }
 
@@ -555,6 +573,14 @@ var Orrerix = (function () {
   // serving site itself, for tests; no other address can be named.
   const routedHosts = () => params.getAll('route').filter((h) => /^[A-Za-z0-9.-]+$/.test(h)).join('\n');
 
+  // ?time-divisor=N shortens the downloads' time limits N times, as the
+  // tests' ORRERIX_TEST_DOWNLOAD_TIME_DIVISOR does on the desktop (the
+  // program reads and checks it there).
+  function passTimeDivisor() {
+    const divisor = params.get('time-divisor');
+    if (divisor !== null) ENV.ORRERIX_TEST_DOWNLOAD_TIME_DIVISOR = divisor;
+  }
+
   // --- the program --------------------------------------------------------------
 
   const transcript = [];
@@ -577,6 +603,7 @@ var Orrerix = (function () {
       console.log(line);
     },
     printErr: (line) => console.error(line),
+    preRun: [passTimeDivisor],
     onExit: programEnded,
   };
 
