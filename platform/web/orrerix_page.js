@@ -411,36 +411,79 @@ var Orrerix = (function () {
   // Every page of the suite tells the others, over one broadcast channel,
   // which dialog titles it shows; FindWindowA looks them up and
   // PostMessageA(WM_CLOSE) sends the close request to the page that has it.
+  // Each message carries the site's token, made once and kept in the site's
+  // storage, and one without it is not heard: a page of the same origin that
+  // is not the suite's cannot close a tool's dialog. The channel is closed
+  // while the page sits in the browser's back/forward cache (an open one
+  // keeps it out) and opened again when the page comes back.
   const pageId = Math.random().toString(36).slice(2) + Date.now().toString(36);
-  const channel = 'BroadcastChannel' in window ? new BroadcastChannel('orrerix-windows') : null;
   const otherPages = new Map();   // page id -> titles
   const foreignKeys = new Map();  // "page\ntitle" -> key
   const foreignWindows = [null];  // key -> {page, title}
+  let channel = null;
   let ended = false;
 
   const lowerAscii = (s) => s.replace(/[A-Z]/g, (c) => c.toLowerCase());
+
+  // The token is read at each use, so pages that made one at the same
+  // moment agree on whichever the storage kept. Without storage, no token:
+  // the page then neither hears nor is heard by the others.
+  const tokenKey = 'orrerix-window-token';
+  function siteToken() {
+    try {
+      let token = localStorage.getItem(tokenKey);
+      if (!token) {
+        const bytes = crypto.getRandomValues(new Uint8Array(16));
+        token = Array.from(bytes, (b) => b.toString(16).padStart(2, '0')).join('');
+        localStorage.setItem(tokenKey, token);
+        token = localStorage.getItem(tokenKey);
+      }
+      return token;
+    } catch {
+      return null;
+    }
+  }
+
+  function send(message) {
+    const token = siteToken();
+    if (channel && token) channel.postMessage({ ...message, from: pageId, token });
+  }
 
   function ownTitles() {
     return ended ? [] : visibleDialogs().map((d) => d.caption);
   }
   function announce() {
-    if (channel) channel.postMessage({ type: 'titles', from: pageId, titles: ownTitles() });
+    send({ type: 'titles', titles: ownTitles() });
   }
-  if (channel) {
-    channel.onmessage = ({ data }) => {
-      if (!data || typeof data !== 'object') return;
-      if (data.type === 'hello' || data.type === 'titles') {
-        otherPages.set(data.from, Array.isArray(data.titles) ? data.titles.map(String) : []);
-        if (data.type === 'hello') announce();
-      } else if (data.type === 'gone') {
-        otherPages.delete(data.from);
-      } else if (data.type === 'close' && data.to === pageId && typeof data.title === 'string') {
-        post({ kind: EVENT.foreignClose, text: data.title });
-      }
-    };
-    channel.postMessage({ type: 'hello', from: pageId, titles: [] });
-    window.addEventListener('pagehide', () => channel.postMessage({ type: 'gone', from: pageId }));
+
+  function heard({ data }) {
+    if (!data || typeof data !== 'object' || typeof data.token !== 'string' || data.token !== siteToken()) return;
+    if (data.type === 'hello' || data.type === 'titles') {
+      otherPages.set(data.from, Array.isArray(data.titles) ? data.titles.map(String) : []);
+      if (data.type === 'hello') announce();
+    } else if (data.type === 'gone') {
+      otherPages.delete(data.from);
+    } else if (data.type === 'close' && data.to === pageId && typeof data.title === 'string') {
+      post({ kind: EVENT.foreignClose, text: data.title });
+    }
   }
+
+  function openChannel() {
+    if (channel || !('BroadcastChannel' in window)) return;
+    channel = new BroadcastChannel('orrerix-windows');
+    channel.onmessage = heard;
+    send({ type: 'hello', titles: ownTitles() });
+  }
+  // Pages heard before the page was put away may have gone since: they
+  // answer the hello again.
+  window.addEventListener('pagehide', () => {
+    send({ type: 'gone' });
+    if (channel) channel.close();
+    channel = null;
+    otherPages.clear();
+  });
+  window.addEventListener('pageshow', (e) => { if (e.persisted) openChannel(); });
+  openChannel();
 
   function findWindow(title) {
     const wanted = lowerAscii(title);
@@ -461,7 +504,7 @@ var Orrerix = (function () {
   function postClose(key) {
     const w = foreignWindows[key];
     if (!w || !channel || !otherPages.has(w.page)) return false;
-    channel.postMessage({ type: 'close', to: w.page, title: w.title });
+    send({ type: 'close', to: w.page, title: w.title });
     return true;
   }
 
