@@ -39,6 +39,11 @@ var Orrerix = (function () {
       height: Math.ceil(m.fontBoundingBoxAscent) + Math.ceil(m.fontBoundingBoxDescent),
     };
   }
+  // Measured while the program compiles, when the page has nothing else to
+  // do (finding the font is the slow part), unless the program asks first.
+  let fontMetrics = null;
+  const measuredFont = () => fontMetrics || (fontMetrics = measureFont());
+  setTimeout(measuredFont, 0);
 
   // --- the event queue --------------------------------------------------------
 
@@ -651,7 +656,7 @@ var Orrerix = (function () {
   };
 
   return {
-    measureFont, baseUnits: null, transcript, idle, nextEvent, allocText, createDialog, addControl,
+    measureFont: measuredFont, baseUnits: null, transcript, idle, nextEvent, allocText, createDialog, addControl,
     showDialog, destroyDialog,
     setText, setEnabled, setFocus, openMessageBox, closeMessageBox, findWindow, foreignTitle, postClose,
     shellOpen, loadImage, fixedClock, routedHosts,
