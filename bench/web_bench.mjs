@@ -116,4 +116,7 @@ table += `\nTargets: wasm at most ${wasmGoalKiB} KiB, interactive in at most ${i
   `minimal page: ${missed ? missed + ' missed' : 'all met'}.\n\n`;
 
 process.stdout.write(table);
-if (markdown) fs.appendFileSync(markdown, table);
+if (markdown) {
+  fs.mkdirSync(path.dirname(path.resolve(markdown)), { recursive: true });
+  fs.appendFileSync(markdown, table);
+}
