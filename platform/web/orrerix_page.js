@@ -479,8 +479,8 @@ var Orrerix = (function () {
     channel.onmessage = heard;
     send({ type: 'hello', titles: ownTitles() });
   }
-  // Pages heard before the page was put away may have gone since: they
-  // answer the hello again.
+  // The pages heard so far are forgotten when the page is put away (they may
+  // have gone by its return); they answer its next hello again.
   window.addEventListener('pagehide', () => {
     send({ type: 'gone' });
     if (channel) channel.close();

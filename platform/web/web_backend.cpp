@@ -45,10 +45,11 @@ struct KeyRow {
     Key key;
 };
 constexpr KeyRow page_keys[] = {
-    {PageKey::enter, Key::enter}, {PageKey::escape, Key::escape},         {PageKey::tab, Key::tab},
-    {PageKey::shift_tab, Key::shift_tab}, {PageKey::space, Key::space}, {PageKey::alt_letter, Key::alt_letter},
-    {PageKey::up, Key::up},       {PageKey::down, Key::down},             {PageKey::left, Key::left},
-    {PageKey::right, Key::right},
+    {PageKey::enter, Key::enter},         {PageKey::escape, Key::escape},
+    {PageKey::tab, Key::tab},             {PageKey::shift_tab, Key::shift_tab},
+    {PageKey::space, Key::space},         {PageKey::alt_letter, Key::alt_letter},
+    {PageKey::up, Key::up},               {PageKey::down, Key::down},
+    {PageKey::left, Key::left},           {PageKey::right, Key::right},
 };
 
 // clang-format off
