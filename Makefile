@@ -106,10 +106,11 @@ bench: build
 
 # The browser pages' sizes and time to interactive against a minimal
 # Emscripten page with the same flags, in headless Chromium; appended to
-# $(BUILD)/bench.md.
+# $(BUILD)/bench.md. Without Chromium it says so and measures nothing (77).
 bench-web: web web-test-deps
 	NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD) --target orrerix_minimal_web
-	node bench/web_bench.mjs --site $(WEB_BUILD) --minimal $(WEB_BUILD)/bench --markdown $(BUILD)/bench.md
+	node bench/web_bench.mjs --site $(WEB_BUILD) --minimal $(WEB_BUILD)/bench --markdown $(BUILD)/bench.md \
+	  || test $$? -eq 77
 
 # Installs the suite under $(PREFIX) (DESTDIR honoured): the suite folder in
 # $(PREFIX)/lib/orrerix, the orrerix command, menu entry, icon and man pages.
