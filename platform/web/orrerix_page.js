@@ -73,10 +73,12 @@ var Orrerix = (function () {
 
   // Writes the next event into the program's record (six 32-bit words:
   // kind, dialog, control id, key, letter, text) once there is one.
+  let interactive = false;
   async function nextEvent(out) {
     if (!queue.length) {
       // The program's first wait for input: the page has become interactive.
-      if (!performance.getEntriesByName('interactive').length) performance.mark('interactive');
+      if (!interactive) performance.mark('interactive');
+      interactive = true;
       await new Promise((resolve) => { wake = resolve; });
     }
     const e = queue.shift();
