@@ -145,6 +145,22 @@ test('Tab, Alt+letter, Enter and Esc go through the dialog manager as headless',
   await page.close();
 });
 
+test('Space replaces the text the focus selected in a field, and after typing goes at its end, as headless', async () => {
+  const page = await openPage(session.browser, session.server.base + 'Zoomet2.html');
+  await typeInto(page, field(102), '12');
+  for (const key of ['Tab', 'Shift+Tab', 'Space', 'Space']) {
+    const [modifier, name] = key.includes('+') ? key.split('+') : [null, key];
+    if (modifier) await page.keyboard.down(modifier);
+    await page.keyboard.press(name === 'Space' ? ' ' : name);
+    if (modifier) await page.keyboard.up(modifier);
+    await waitForIdle(page);
+  }
+  const expected = headless('Calculators/Zoomet2', 'type 102 12\nkey Tab\nkey Shift+Tab\nkey Space\nkey Space\ntext 102\n');
+  assert.ok(expected.includes('text 102   '), expected.join('\n'));
+  assert.equal('text 102 ' + await valueOf(page, field(102)), 'text 102   ');
+  await page.close();
+});
+
 test('in an edit field the arrow keys move the caret, not the focus', async () => {
   const page = await openPage(session.browser, session.server.base + 'Zoomet2.html');
   await typeInto(page, field(102), '1234');
