@@ -1,5 +1,6 @@
 // The browser pages against a minimal Emscripten page built with the same
-// flags, side by side in headless Chromium: each page's size, and its time
+// flags, side by side in headless Chromium: each page's size (all it fetched
+// to become interactive, and its program's wasm and glue), and its time
 // to interactive (from the start of navigation to the moment its program
 // first waits for input; the minimal page's, to the moment its program has
 // run). Each round loads every page once, in a fresh browser context (an
@@ -52,13 +53,19 @@ const entries = [{ name: 'minimal page', url: 'minimal/minimal_web.html', dir: m
     name: p === 'index' ? 'index (Skydeck)' : p, url: p + '.html', dir: site, program: p === 'index' ? 'Skydeck' : p,
   })));
 
-async function interactiveMs(url) {
+// One load: its time to interactive and the bytes it fetched until then.
+async function load(url) {
   const context = await browser.createBrowserContext();
   try {
     const page = await context.newPage();
     await page.goto(server.base + url);
     await page.waitForFunction(() => performance.getEntriesByName('interactive').length > 0, { polling: 10 });
-    return await page.evaluate(() => performance.getEntriesByName('interactive')[0].startTime);
+    return await page.evaluate(() => {
+      const mark = performance.getEntriesByName('interactive')[0].startTime;
+      const fetched = [...performance.getEntriesByType('navigation'), ...performance.getEntriesByType('resource')]
+        .filter((e) => e.startTime <= mark);
+      return { ms: mark, bytes: fetched.reduce((sum, e) => sum + e.encodedBodySize, 0) };
+    });
   } finally {
     await context.close();
   }
@@ -66,14 +73,16 @@ async function interactiveMs(url) {
 
 const times = entries.map(() => []);
 const ratios = entries.map(() => []);
+const weights = [];
 try {
-  // One load of each first, not counted: Chromium's own start-up.
-  for (const e of entries) await interactiveMs(e.url);
+  // One load of each first, not counted but for its bytes: Chromium's own
+  // start-up.
+  for (const e of entries) weights.push((await load(e.url)).bytes);
   for (let r = 0; r < rounds; ++r) {
     const round = [];
     for (let i = 0; i < entries.length; ++i) {
       const k = (i + r) % entries.length;
-      round[k] = await interactiveMs(entries[k].url);
+      round[k] = (await load(entries[k].url)).ms;
     }
     round.forEach((t, k) => {
       times[k].push(t);
@@ -98,7 +107,8 @@ let table = '## Browser pages in headless Chromium\n\n';
 table += `Medians of ${rounds} rounds (min-max), order rotated each round, each load in a fresh browser ` +
   'context. Time to interactive runs from the start of navigation to the first wait for input; ratios are ' +
   'to the minimal Emscripten page of the same round, built with the same flags.\n\n';
-table += '| page | wasm, KiB | glue, KiB | to interactive, ms | ratio | targets |\n|---|---|---|---|---|---|\n';
+table += '| page | fetched, KiB | wasm, KiB | glue, KiB | to interactive, ms | ratio | targets |\n' +
+  '|---|---|---|---|---|---|---|\n';
 entries.forEach((e, k) => {
   const wasm = kib(path.join(e.dir, e.program + '.wasm'));
   const glue = kib(path.join(e.dir, e.program + '.js'));
@@ -109,7 +119,7 @@ entries.forEach((e, k) => {
     targets = `${light ? 'size ok' : 'WASM HEAVY'}, ${quick ? 'interactive ok' : 'INTERACTIVE SLOW'}`;
     missed += !light + !quick;
   }
-  table += `| ${e.name} | ${wasm.toFixed(1)} | ${glue.toFixed(1)} | ${cell(summary(times[k]), 1)} | ` +
+  table += `| ${e.name} | ${(weights[k] / 1024).toFixed(1)} | ${wasm.toFixed(1)} | ${glue.toFixed(1)} | ${cell(summary(times[k]), 1)} | ` +
     `${cell(summary(ratios[k]), 2)} | ${targets} |\n`;
 });
 table += `\nTargets: wasm at most ${wasmGoalKiB} KiB, interactive in at most ${interactiveGoalRatio}x the ` +
