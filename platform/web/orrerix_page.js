@@ -39,11 +39,19 @@ var Orrerix = (function () {
       height: Math.ceil(m.fontBoundingBoxAscent) + Math.ceil(m.fontBoundingBoxDescent),
     };
   }
+  // The program starts compiling at once, before its glue script has even
+  // run (Module.instantiateWasm below takes it from there); where the server
+  // does not name the type of a .wasm file, from its bytes.
+  const wasmUrl = program + '.wasm';
+  const compiling = WebAssembly.compileStreaming(fetch(wasmUrl, { credentials: 'same-origin' }))
+    .catch(() => fetch(wasmUrl, { credentials: 'same-origin' }).then((r) => r.arrayBuffer())
+      .then((bytes) => WebAssembly.compile(bytes)));
+
   // Measured while the program compiles, when the page has nothing else to
   // do (finding the font is the slow part), unless the program asks first.
   let fontMetrics = null;
   const measuredFont = () => fontMetrics || (fontMetrics = measureFont());
-  setTimeout(measuredFont, 0);
+  measuredFont();
 
   // --- the event queue --------------------------------------------------------
 
@@ -654,6 +662,11 @@ var Orrerix = (function () {
     },
     printErr: (line) => console.error(line),
     preRun: [passTimeDivisor],
+    instantiateWasm: (imports, receive) => {
+      compiling.then((module) => WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module)))
+        .catch((e) => console.error('the program could not start: ' + e));
+      return {};
+    },
     onExit: programEnded,
   };
 
