@@ -13,7 +13,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
 PACKAGE_BUILD ?= build-package
 
-.PHONY: all run build test windows sanitize fuzz web web-run web-test-deps bench bootstrap clean install uninstall package
+.PHONY: all run build test windows sanitize fuzz web web-run web-test-deps bench bench-web bootstrap clean install uninstall package
 
 all: build
 
@@ -104,10 +104,21 @@ fuzz: bootstrap
 	done
 
 # Start-up of every windowed program against minimal Xlib and Xlib+Xft
-# windows under Xvfb, headless presses, the astronomy core against libm;
-# printed and written to $(BUILD)/bench.md.
+# windows under Xvfb, headless presses, the astronomy core against libm, and
+# where Emscripten is installed the browser pages (bench-web); printed and
+# written to $(BUILD)/bench.md.
 bench: build
 	cmake --build $(BUILD) --target bench
+	@if command -v em++ >/dev/null 2>&1; then $(MAKE) --no-print-directory bench-web; \
+	else echo "make bench: Emscripten is not installed; the browser pages are not measured"; fi
+
+# The browser pages' sizes and time to interactive against a minimal
+# Emscripten page with the same flags, in headless Chromium; appended to
+# $(BUILD)/bench.md. Without Chromium it says so and measures nothing (77).
+bench-web: web web-test-deps
+	NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD) --target orrerix_minimal_web
+	node bench/web_bench.mjs --site $(WEB_BUILD)/site --minimal $(WEB_BUILD)/bench --markdown $(BUILD)/bench.md \
+	  || test $$? -eq 77
 
 # Installs the suite under $(PREFIX) (DESTDIR honoured): the suite folder in
 # $(PREFIX)/lib/orrerix, the orrerix command, menu entry, icon and man pages.

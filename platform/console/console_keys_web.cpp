@@ -12,13 +12,15 @@
 #include <string>
 
 #include "platform/console/console_keys.h"
+#include "platform/web/page_codes.h"
 
 namespace platform {
 
 namespace {
 
 constexpr int escape = 27;
-constexpr int no_byte = -1;
+// What the terminal gives at the end of input; also "no byte" here.
+constexpr int no_byte = int(page_codes::Terminal::end_of_input);
 
 // clang-format off
 // The next line of input (with its '\n', or without one at the end of

@@ -9,7 +9,9 @@ namespace {
 // The backends of this build, one row each. A backend whose build option is
 // off has no row; a new backend is one more row under its option.
 constexpr BackendEntry backends[] = {
+#ifdef ORRERIX_HEADLESS
     {"headless", make_headless_backend},
+#endif
 #ifdef ORRERIX_DESKTOP
     {"fltk", make_fltk_backend},
 #endif

@@ -259,6 +259,7 @@ void type_text(HWND edit, const std::string& text) {
     if (!edit->enabled || !edit->parent->enabled) return;
     set_focus(edit);
     set_text(edit, text);
+    edit->text_selected = false;
 }
 
 void close_request(HWND dialog) {

@@ -101,6 +101,8 @@ bool set_focus(HWND control) {
     HWND dialog = control->parent;
     if (dialog->focus == control) return true;
     dialog->focus = control;
+    // As in a window, a field the focus comes to shows its text selected.
+    if (is_edit(control)) control->text_selected = true;
     backend().focus_changed(dialog);
     return true;
 }
@@ -143,8 +145,12 @@ void key(HWND dialog, Key k, char letter) {
         case Key::space:
             if (focus && is_push_button(focus))
                 press_button(focus);
-            else if (focus && is_edit(focus))
-                set_text(focus, focus->text + " ");
+            else if (focus && is_edit(focus)) {
+                // A selected text is replaced, as by any typed character.
+                bool replace = focus->text_selected;
+                focus->text_selected = false;
+                set_text(focus, replace ? " " : focus->text + " ");
+            }
             return;
         case Key::alt_letter:
             alt_letter(dialog, letter);

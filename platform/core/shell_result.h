@@ -2,15 +2,23 @@
 // 32 means the file was opened, the small values say why it was not.
 #pragma once
 
+// One X(name, value) row each; the browser build hands the table to its
+// page script too (platform/web/page_codes.h). Any value above 32 is
+// success; `opened` is ours.
+#define ORRERIX_PAGE_CODES_SHELL(X) \
+    X(opened, 42)                   \
+    X(out_of_resources, 0)          \
+    X(file_not_found, 2)            \
+    X(access_denied, 5)             \
+    X(bad_format, 11)               \
+    X(no_association, 31)
+
 namespace platform {
 namespace shell_result {
 
-constexpr long opened = 42;  // any value above 32 is success; this one is ours
-constexpr long out_of_resources = 0;
-constexpr long file_not_found = 2;
-constexpr long access_denied = 5;
-constexpr long bad_format = 11;
-constexpr long no_association = 31;
+#define ORRERIX_SHELL_RESULT(name, value) constexpr long name = value;
+ORRERIX_PAGE_CODES_SHELL(ORRERIX_SHELL_RESULT)
+#undef ORRERIX_SHELL_RESULT
 
 }  // namespace shell_result
 }  // namespace platform

@@ -26,6 +26,9 @@ struct HWND__ {
     uint32_t style = 0, ex_style = 0;
     int x = 0, y = 0, width = 0, height = 0;  // dialog units
     std::string text;
+    // An edit field's whole text is selected (the focus came to it; typing
+    // ends that), so a typed character replaces it.
+    bool text_selected = false;
     bool enabled = true;
     bool visible = false;
 

@@ -25,7 +25,7 @@ var Orrerix = (function () {
   window.addEventListener('orrerix-scheme', () => { term.options.theme = schemeTheme(); });
   term.focus();
 
-  const END = -1;          // the end of input (Ctrl+D on an empty line)
+  const END = OrrerixCodes.TERMINAL.endOfInput;  // Ctrl+D on an empty line
   const ready = [];        // bytes the program may read, END marks
   let line = [];           // the line being edited, as UTF-8 bytes per character
   let keyMode = false;

@@ -10,10 +10,9 @@ var Orrerix = (function () {
   const desktop = document.getElementById('desktop');
   const params = new URLSearchParams(location.search);
 
-  // Event kinds and keys as web_backend.cpp numbers them.
-  const EVENT = { click: 1, focus: 2, type: 3, key: 4, close: 5, messageOk: 6, foreignClose: 7 };
-  const KEY = { enter: 0, escape: 1, tab: 2, shiftTab: 3, space: 4, altLetter: 5, up: 6, down: 7, left: 8, right: 9,
-                altF4: -1 };
+  // Event kinds, keys and results as the C++ numbers them (orrerix_codes.js,
+  // written by the build from platform/web/page_codes.h).
+  const { EVENT, KEY, IMAGE, SHELL } = OrrerixCodes;
   const ARROWS = { ArrowUp: KEY.up, ArrowDown: KEY.down, ArrowLeft: KEY.left, ArrowRight: KEY.right };
 
   // Window styles the look depends on.
@@ -40,6 +39,19 @@ var Orrerix = (function () {
       height: Math.ceil(m.fontBoundingBoxAscent) + Math.ceil(m.fontBoundingBoxDescent),
     };
   }
+  // The program starts compiling at once, before its glue script has even
+  // run (Module.instantiateWasm below takes it from there); where the server
+  // does not name the type of a .wasm file, from its bytes.
+  const wasmUrl = program + '.wasm';
+  const compiling = WebAssembly.compileStreaming(fetch(wasmUrl, { credentials: 'same-origin' }))
+    .catch(() => fetch(wasmUrl, { credentials: 'same-origin' }).then((r) => r.arrayBuffer())
+      .then((bytes) => WebAssembly.compile(bytes)));
+
+  // Measured while the program compiles, when the page has nothing else to
+  // do (finding the font is the slow part), unless the program asks first.
+  let fontMetrics = null;
+  const measuredFont = () => fontMetrics || (fontMetrics = measureFont());
+  measuredFont();
 
   // --- the event queue --------------------------------------------------------
 
@@ -69,8 +81,14 @@ var Orrerix = (function () {
 
   // Writes the next event into the program's record (six 32-bit words:
   // kind, dialog, control id, key, letter, text) once there is one.
+  let interactive = false;
   async function nextEvent(out) {
-    if (!queue.length) await new Promise((resolve) => { wake = resolve; });
+    if (!queue.length) {
+      // The program's first wait for input: the page has become interactive.
+      if (!interactive) performance.mark('interactive');
+      interactive = true;
+      await new Promise((resolve) => { wake = resolve; });
+    }
     const e = queue.shift();
     const words = [e.kind, e.dialog || 0, e.id || 0, e.key || 0, e.letter || 0,
                    e.text === undefined ? 0 : allocText(e.text)];
@@ -418,36 +436,79 @@ var Orrerix = (function () {
   // Every page of the suite tells the others, over one broadcast channel,
   // which dialog titles it shows; FindWindowA looks them up and
   // PostMessageA(WM_CLOSE) sends the close request to the page that has it.
+  // Each message carries the site's token, made once and kept in the site's
+  // storage, and one without it is not heard: a page of the same origin that
+  // is not the suite's cannot close a tool's dialog. The channel is closed
+  // while the page sits in the browser's back/forward cache (an open one
+  // keeps it out) and opened again when the page comes back.
   const pageId = Math.random().toString(36).slice(2) + Date.now().toString(36);
-  const channel = 'BroadcastChannel' in window ? new BroadcastChannel('orrerix-windows') : null;
   const otherPages = new Map();   // page id -> titles
   const foreignKeys = new Map();  // "page\ntitle" -> key
   const foreignWindows = [null];  // key -> {page, title}
+  let channel = null;
   let ended = false;
 
   const lowerAscii = (s) => s.replace(/[A-Z]/g, (c) => c.toLowerCase());
+
+  // The token is read at each use, so pages that made one at the same
+  // moment agree on whichever the storage kept. Without storage, no token:
+  // the page then neither hears nor is heard by the others.
+  const tokenKey = 'orrerix-window-token';
+  function siteToken() {
+    try {
+      let token = localStorage.getItem(tokenKey);
+      if (!token) {
+        const bytes = crypto.getRandomValues(new Uint8Array(16));
+        token = Array.from(bytes, (b) => b.toString(16).padStart(2, '0')).join('');
+        localStorage.setItem(tokenKey, token);
+        token = localStorage.getItem(tokenKey);
+      }
+      return token;
+    } catch {
+      return null;
+    }
+  }
+
+  function send(message) {
+    const token = siteToken();
+    if (channel && token) channel.postMessage({ ...message, from: pageId, token });
+  }
 
   function ownTitles() {
     return ended ? [] : visibleDialogs().map((d) => d.caption);
   }
   function announce() {
-    if (channel) channel.postMessage({ type: 'titles', from: pageId, titles: ownTitles() });
+    send({ type: 'titles', titles: ownTitles() });
   }
-  if (channel) {
-    channel.onmessage = ({ data }) => {
-      if (!data || typeof data !== 'object') return;
-      if (data.type === 'hello' || data.type === 'titles') {
-        otherPages.set(data.from, Array.isArray(data.titles) ? data.titles.map(String) : []);
-        if (data.type === 'hello') announce();
-      } else if (data.type === 'gone') {
-        otherPages.delete(data.from);
-      } else if (data.type === 'close' && data.to === pageId && typeof data.title === 'string') {
-        post({ kind: EVENT.foreignClose, text: data.title });
-      }
-    };
-    channel.postMessage({ type: 'hello', from: pageId, titles: [] });
-    window.addEventListener('pagehide', () => channel.postMessage({ type: 'gone', from: pageId }));
+
+  function heard({ data }) {
+    if (!data || typeof data !== 'object' || typeof data.token !== 'string' || data.token !== siteToken()) return;
+    if (data.type === 'hello' || data.type === 'titles') {
+      otherPages.set(data.from, Array.isArray(data.titles) ? data.titles.map(String) : []);
+      if (data.type === 'hello') announce();
+    } else if (data.type === 'gone') {
+      otherPages.delete(data.from);
+    } else if (data.type === 'close' && data.to === pageId && typeof data.title === 'string') {
+      post({ kind: EVENT.foreignClose, text: data.title });
+    }
   }
+
+  function openChannel() {
+    if (channel || !('BroadcastChannel' in window)) return;
+    channel = new BroadcastChannel('orrerix-windows');
+    channel.onmessage = heard;
+    send({ type: 'hello', titles: ownTitles() });
+  }
+  // The pages heard so far are forgotten when the page is put away (they may
+  // have gone by its return); they answer its next hello again.
+  window.addEventListener('pagehide', () => {
+    send({ type: 'gone' });
+    if (channel) channel.close();
+    channel = null;
+    otherPages.clear();
+  });
+  window.addEventListener('pageshow', (e) => { if (e.persisted) openChannel(); });
+  openChannel();
 
   function findWindow(title) {
     const wanted = lowerAscii(title);
@@ -468,7 +529,7 @@ var Orrerix = (function () {
   function postClose(key) {
     const w = foreignWindows[key];
     if (!w || !channel || !otherPages.has(w.page)) return false;
-    channel.postMessage({ type: 'close', to: w.page, title: w.title });
+    send({ type: 'close', to: w.page, title: w.title });
     return true;
   }
 
@@ -484,34 +545,52 @@ var Orrerix = (function () {
     const name = path.slice(path.lastIndexOf('/') + 1);
     if (images.has(name)) {
       showImage(name, images.get(name));
-      return 42;
+      return SHELL.opened;
     }
     const exe = /^(.+)\.exe$/i.exec(name);
     const address = exe ? (lowerAscii(exe[1]) === 'skydeck' ? 'index.html' : exe[1] + '.html')
       : path.split('/').map(encodeURIComponent).join('/');
-    if (!address || address.startsWith('/')) return 2;
+    if (!address || address.startsWith('/')) return SHELL.fileNotFound;
     const opened = window.open(address, '_blank');
-    return opened ? 42 : 5;
+    return opened ? SHELL.opened : SHELL.accessDenied;
   }
 
-  // 1 when the image at `url` loaded, 0 when there is none, 2 when none
-  // came within `deadlineMs`, 3 when the browser has no network; a loaded
-  // image is kept under `file`.
-  function loadImage(url, file, deadlineMs) {
+  // Loads the image at `url` within the desktop's limits: the server answers
+  // within `connectMs` and the image is there within `totalMs`; an IMAGE
+  // code says how it ended, and a shown image is kept under `file`. The
+  // request without a reply to read comes first: it tells a server that
+  // answered (with no image, perhaps) from none reached, which a page's
+  // image alone cannot; a browser without a network says so.
+  function loadImage(url, file, connectMs, totalMs) {
     const offline = () => navigator.onLine === false;
-    if (offline()) return Promise.resolve(3);
+    if (offline()) return Promise.resolve(IMAGE.noNetwork);
     return new Promise((resolve) => {
       const img = new Image();
-      const timer = setTimeout(() => finish(2), deadlineMs);
+      const request = new AbortController();
+      let answered = false, done = false;
+      const timers = [
+        setTimeout(() => { if (!answered) finish(IMAGE.timedOut); }, connectMs),
+        setTimeout(() => finish(IMAGE.timedOut), totalMs),
+      ];
       function finish(result) {
-        clearTimeout(timer);
+        if (done) return;
+        done = true;
+        timers.forEach(clearTimeout);
+        request.abort();
         img.onload = img.onerror = null;
-        if (result === 1) images.set(file, url);
+        if (result === IMAGE.shown) images.set(file, url);
+        else img.removeAttribute('src');
         resolve(result);
       }
-      img.onload = () => finish(1);
-      img.onerror = () => finish(offline() ? 3 : 0);
-      img.src = url;
+      fetch(url, { mode: 'no-cors', cache: 'no-store', credentials: 'omit', signal: request.signal }).then(() => {
+        if (done) return;
+        answered = true;
+        // The answer's body is not needed: the image loads it.
+        request.abort();
+        img.onload = () => finish(IMAGE.shown);
+        img.onerror = () => finish(IMAGE.noImage);
+        img.src = url;
+      }, () => finish(offline() ? IMAGE.noNetwork : IMAGE.noConnection));
     });
   }
 
@@ -564,6 +643,14 @@ var Orrerix = (function () {
   // serving site itself, for tests; no other address can be named.
   const routedHosts = () => params.getAll('route').filter((h) => /^[A-Za-z0-9.-]+$/.test(h)).join('\n');
 
+  // ?time-divisor=N shortens the downloads' time limits N times, as the
+  // tests' ORRERIX_TEST_DOWNLOAD_TIME_DIVISOR does on the desktop (the
+  // program reads and checks it there).
+  function passTimeDivisor() {
+    const divisor = params.get('time-divisor');
+    if (divisor !== null) ENV.ORRERIX_TEST_DOWNLOAD_TIME_DIVISOR = divisor;
+  }
+
   // --- the program --------------------------------------------------------------
 
   const transcript = [];
@@ -586,11 +673,17 @@ var Orrerix = (function () {
       console.log(line);
     },
     printErr: (line) => console.error(line),
+    preRun: [passTimeDivisor],
+    instantiateWasm: (imports, receive) => {
+      compiling.then((module) => WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module)))
+        .catch((e) => console.error('the program could not start: ' + e));
+      return {};
+    },
     onExit: programEnded,
   };
 
   return {
-    measureFont, baseUnits: null, transcript, idle, nextEvent, allocText, createDialog, addControl,
+    measureFont: measuredFont, baseUnits: null, transcript, idle, nextEvent, allocText, createDialog, addControl,
     showDialog, destroyDialog,
     setText, setEnabled, setFocus, openMessageBox, closeMessageBox, findWindow, foreignTitle, postClose,
     shellOpen, loadImage, fixedClock, routedHosts,

@@ -7,7 +7,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -20,29 +19,39 @@
 #include "platform/core/foreign_windows.h"
 #include "platform/core/shell_result.h"
 #include "platform/core/transcript.h"
+#include "platform/web/page_codes.h"
 
 namespace platform {
 namespace web {
 namespace {
 
-// What the page reports, as orrerix_page.js numbers it.
-enum class EventKind { none, click, focus, type, key, close, message_ok, foreign_close };
+using EventKind = page_codes::Event;
+using page_codes::PageKey;
 
 // One event from the page; `text` is UTF-8 and malloc'd by the page.
 struct PageEvent {
     int kind = 0;
     HWND dialog = nullptr;
     int control = 0;
-    int key = 0;     // Key in dialog manager order; -1 for Alt+F4
+    int key = 0;     // a PageKey
     int letter = 0;
     char* text = nullptr;
 };
 static_assert(sizeof(HWND) == 4 && sizeof(char*) == 4, "the page reads the event as six 32-bit words");
 
-// The keys the page sends, in the dialog manager's order.
-constexpr Key keys_in_page_order[] = {Key::enter, Key::escape, Key::tab,  Key::shift_tab, Key::space,
-                                      Key::alt_letter, Key::up,  Key::down, Key::left,      Key::right};
-constexpr int page_alt_f4 = -1;
+// The keys the page sends and what they are to the dialog manager (Alt+F4,
+// a close request, is not among them).
+struct KeyRow {
+    PageKey page;
+    Key key;
+};
+constexpr KeyRow page_keys[] = {
+    {PageKey::enter, Key::enter},         {PageKey::escape, Key::escape},
+    {PageKey::tab, Key::tab},             {PageKey::shift_tab, Key::shift_tab},
+    {PageKey::space, Key::space},         {PageKey::alt_letter, Key::alt_letter},
+    {PageKey::up, Key::up},               {PageKey::down, Key::down},
+    {PageKey::left, Key::left},           {PageKey::right, Key::right},
+};
 
 // clang-format off
 // The page's dialog font: the width of A-Z a-z and the height, in pixels.
@@ -216,10 +225,9 @@ private:
         if (kind == EventKind::key) {
             HWND active = active_dialog();
             if (!active) return;
-            if (e.key == page_alt_f4)
-                close_request(active);
-            else if (e.key >= 0 && e.key < int(std::size(keys_in_page_order)))
-                key(active, keys_in_page_order[e.key], char(e.letter));
+            if (PageKey(e.key) == PageKey::alt_f4) return close_request(active);
+            for (const KeyRow& row : page_keys)
+                if (PageKey(e.key) == row.page) return key(active, row.key, char(e.letter));
             return;
         }
         if (kind == EventKind::foreign_close) {

@@ -10,17 +10,35 @@
 #include "platform/core/download.h"
 #include "platform/core/download_rules.h"
 #include "platform/core/transcript.h"
+#include "platform/web/page_codes.h"
 
 namespace platform {
 namespace {
 
+using page_codes::Image;
+
 // clang-format off
-// 1: shown, 0: no image at the address, 2: no answer within `deadline_ms`,
-// 3: the browser has no network.
-EM_ASYNC_JS(int, page_load_image, (const char* url, const char* file, double deadline_ms), {
-    return await Orrerix.loadImage(UTF8ToString(url), UTF8ToString(file), deadline_ms);
+// How the page's load of the image ended (an Image code): the server must
+// answer within `connect_ms` and the image be there within `total_ms`.
+EM_ASYNC_JS(int, page_load_image, (const char* url, const char* file, double connect_ms, double total_ms), {
+    return await Orrerix.loadImage(UTF8ToString(url), UTF8ToString(file), connect_ms, total_ms);
 });
 // clang-format on
+
+// A page sees neither the HTTP status of another site's image nor why a
+// request reached no server, only that it did not: the desktop's words for
+// what it can tell apart.
+struct ImageReason {
+    Image result;
+    const char* reason;
+};
+constexpr ImageReason image_reasons[] = {
+    {Image::shown, ""},
+    {Image::no_image, download_reason::no_image},
+    {Image::timed_out, download_reason::timed_out},
+    {Image::no_connection, download_reason::host_not_found},
+    {Image::no_network, download_reason::no_network},
+};
 
 std::string download(const std::string& url, const std::string& file) {
     if (file.empty()) return download_reason::not_written;
@@ -28,12 +46,12 @@ std::string download(const std::string& url, const std::string& file) {
     if (!reason.empty()) return reason;
     bool routed = false;
     std::string address = routed_address(url, routed);
-    switch (page_load_image(address.c_str(), file.c_str(), double(download_limits(std::getenv(download_time_divisor_variable)).total_ms))) {
-        case 1: return "";
-        case 2: return download_reason::timed_out;
-        case 3: return download_reason::no_network;
-        default: return download_reason::no_image;
-    }
+    DownloadLimits limits = download_limits(std::getenv(download_time_divisor_variable));
+    Image result = Image(page_load_image(address.c_str(), file.c_str(), double(limits.connect_ms),
+                                         double(limits.total_ms)));
+    for (const ImageReason& row : image_reasons)
+        if (row.result == result) return row.reason;
+    return download_reason::no_image;
 }
 
 }  // namespace

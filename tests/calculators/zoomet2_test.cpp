@@ -51,6 +51,12 @@ TEST(Zoomet2, KeysOfTheDialog) {
          "text 104 40\n"},
         {"Space presses the focused button", "type 102 100\ntype 103 4\nfocus 106\nkey Space\ntext 104\n",
          "text 104 25\n"},
+        // The focus selects a field's text, which Space then replaces; after
+        // typing, Space goes after the text.
+        {"Space replaces a text selected by Tab", "type 102 12\nkey Tab\nkey Shift+Tab\nkey Space\ntext 102\n",
+         "text 102  \n"},
+        {"Space after typed text goes at its end", "type 102 12\nkey Space\nkey Space\ntext 102\n",
+         "text 102 12  \n"},
         {"Shift+Tab wraps to the last tab stop", "focus 102\nkey Shift+Tab\nkey Enter\n", ""},
         {"stray commands do nothing", "type 102 8\ntype 103 2\ncommand 1\ncommand 2\ncommand 104\ntext 104\n",
          "text 104 \n"},

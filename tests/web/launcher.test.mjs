@@ -6,7 +6,7 @@ import { test } from 'node:test';
 
 import {
   browserSession, control, dialogScreenshot, headless, launch, openPage, press, requirements, site,
-  transcriptOf, waitForIdle,
+  transcriptOf, typeInto, valueOf, waitForIdle,
 } from './support.mjs';
 
 const env = await requirements(['Skydeck', 'Calculators/Zoomet2']);
@@ -14,28 +14,44 @@ const session = browserSession(env);
 
 // A page of the suite's site that takes part in the suite's window channel
 // with the given titles, standing in for another program's window; it keeps
-// the close requests it gets and the other pages' titles it hears.
+// the close requests it gets and the other pages' titles it hears. It knows
+// the site's token (making it, as the suite's pages do, when there is none);
+// window.say(message) sends with the token, window.channel.postMessage bare.
 async function standIn(titles) {
   const page = await session.browser.newPage();
   await page.goto(session.server.base + 'DocumentationV2.txt');
   await page.evaluate((titles) => {
     const channel = new BroadcastChannel('orrerix-windows');
     const id = 'stand-in';
+    const key = 'orrerix-window-token';
+    if (!localStorage.getItem(key)) localStorage.setItem(key, 'stand-in-token');
+    window.say = (message) => channel.postMessage({ from: id, ...message, token: localStorage.getItem(key) });
     window.closeRequests = [];
     window.pages = new Map();
     window.firstClose = new Promise((resolve) => { window.noteClose = resolve; });
     window.channel = channel;
     channel.onmessage = ({ data }) => {
-      if (data.type === 'hello') channel.postMessage({ type: 'titles', from: id, titles });
+      if (data.token !== localStorage.getItem(key)) return;
+      if (data.type === 'hello') window.say({ type: 'titles', titles });
       if (data.type === 'titles' || data.type === 'hello') window.pages.set(data.from, data.titles);
+      if (data.type === 'gone') window.pages.delete(data.from);
       if (data.type === 'close' && data.to === id) {
         window.closeRequests.push(data.title);
         window.noteClose();
       }
     };
-    channel.postMessage({ type: 'hello', from: id, titles });
+    window.say({ type: 'hello', titles });
   }, titles);
   return page;
+}
+
+// The id of the page that the stand-in hears showing `title`.
+async function pageShowing(other, title) {
+  const id = await other.waitForFunction((title) => {
+    for (const [id, titles] of window.pages) if (titles.includes(title)) return id;
+    return false;
+  }, { polling: 20 }, title);
+  return id.jsonValue();
 }
 
 const opened = (name) => session.browser.waitForTarget((t) => t.url().startsWith(session.server.base + name));
@@ -90,7 +106,7 @@ test('the magnification close step reaches another page by its title', async () 
 
   // Without such a page the message goes nowhere and only the launch
   // remains. (A page that goes says so, as the suite's pages do on pagehide.)
-  await other.evaluate(() => window.channel.postMessage({ type: 'gone', from: 'stand-in' }));
+  await other.evaluate(() => window.say({ type: 'gone' }));
   await other.close();
   await launcher.waitForFunction(() => Orrerix.findWindow('Zoomet2.exe') === 0, { polling: 20 });
   await press(launcher, control(100, 102));
@@ -102,12 +118,8 @@ test('the magnification close step reaches another page by its title', async () 
 test('a close request from another page ends the dialog with that title', async () => {
   const other = await standIn([]);
   const page = await openPage(session.browser, session.server.base + 'Zoomet2.html');
-  const pageId = await other.waitForFunction(() => {
-    for (const [id, titles] of window.pages) if (titles.includes('Magnification')) return id;
-    return false;
-  }, { polling: 20 });
-  await other.evaluate((to) => window.channel.postMessage({ type: 'close', to, title: 'magnification' }),
-                       await pageId.jsonValue());
+  const pageId = await pageShowing(other, 'Magnification');
+  await other.evaluate((to) => window.say({ type: 'close', to, title: 'magnification' }), pageId);
   await page.waitForFunction(() => document.body.dataset.exitCode !== undefined, { polling: 20 });
   const lines = await transcriptOf(page);
   assert.deepEqual(lines, headless('Calculators/Zoomet2', 'close\n'));
@@ -132,4 +144,70 @@ test('the arrow keys move the focus within a group of buttons, wrapping, as head
   assert.ok(lines.includes('shell open "Calculators\\\\Zoomet2.exe"'), lines.join('\n'));
   assert.deepEqual(launcher.errors, []);
   await launcher.close();
+});
+
+test('a close request without the site token is not heard', async () => {
+  const other = await standIn([]);
+  const page = await openPage(session.browser, session.server.base + 'Zoomet2.html');
+  const to = await pageShowing(other, 'Magnification');
+  // The bare request first, then a message with the token: once the page
+  // has heard the second, it has had the first (a channel keeps the order).
+  await other.evaluate((to) => {
+    window.channel.postMessage({ type: 'close', from: 'stand-in', to, title: 'Magnification' });
+    window.channel.postMessage({ type: 'close', from: 'stand-in', to, title: 'Magnification', token: 'guessed' });
+    window.say({ type: 'titles', titles: ['Marker'] });
+  }, to);
+  await page.waitForFunction(() => Orrerix.findWindow('Marker') !== 0, { polling: 20 });
+  await waitForIdle(page);
+  assert.equal(await page.evaluate(() => document.body.dataset.exitCode), undefined);
+  assert.deepEqual(await transcriptOf(page), ['dialog 100 "Magnification"']);
+  await page.close();
+  await other.close();
+});
+
+test('back and forward bring the page back working, in the window channel again', async () => {
+  const other = await standIn([]);
+  const page = await openPage(session.browser, session.server.base + 'Zoomet2.html');
+  await pageShowing(other, 'Magnification');
+  await page.evaluate(() => { window.keptInCache = true; });
+  await page.goto(session.server.base + 'DocumentationV2.txt');
+  await other.waitForFunction(() => ![...window.pages.values()].some((t) => t.includes('Magnification')),
+                              { polling: 20 });
+  await page.goBack();
+  // The same page, from the browser's cache: its program still runs.
+  assert.equal(await page.evaluate(() => window.keptInCache), true);
+  await pageShowing(other, 'Magnification');
+  await typeInto(page, control(100, 102), '1000');
+  await typeInto(page, control(100, 103), '25');
+  await press(page, control(100, 106));
+  assert.equal(await valueOf(page, control(100, 104)), '40');
+  assert.deepEqual(page.errors, []);
+  await page.close();
+  await other.close();
+});
+
+test('two pages of one tool: ending one leaves the other working and found', async () => {
+  const other = await standIn([]);
+  const first = await openPage(session.browser, session.server.base + 'Zoomet2.html');
+  const firstId = await pageShowing(other, 'Magnification');
+  const second = await openPage(session.browser, session.server.base + 'Zoomet2.html');
+  await other.waitForFunction((firstId) => [...window.pages].some(([id, titles]) =>
+    id !== firstId && titles.includes('Magnification')), { polling: 20 }, firstId);
+  await press(first, control(100, 105));
+  await first.waitForFunction(() => document.body.dataset.exitCode === '0', { polling: 20 });
+  await other.waitForFunction((firstId) => !(window.pages.get(firstId) || []).length, { polling: 20 }, firstId);
+
+  await typeInto(second, control(100, 102), '1200');
+  await typeInto(second, control(100, 103), '9');
+  await press(second, control(100, 106));
+  assert.equal(await valueOf(second, control(100, 104)), '133');
+  const secondId = await pageShowing(other, 'Magnification');
+  assert.notEqual(secondId, firstId);
+  await other.evaluate((to) => window.say({ type: 'close', to, title: 'Magnification' }), secondId);
+  await second.waitForFunction(() => document.body.dataset.exitCode === '0', { polling: 20 });
+  assert.deepEqual(await transcriptOf(second), headless('Calculators/Zoomet2', 'close\n'));
+  assert.deepEqual([first.errors, second.errors], [[], []]);
+  await first.close();
+  await second.close();
+  await other.close();
 });
