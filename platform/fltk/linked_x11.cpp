@@ -1,7 +1,12 @@
 // With the X libraries linked into the program, their requests to load the
 // shared ones (FLTK's XRandR, Xlib's Xcursor) are answered by the program
 // itself, which exports those functions: loading the shared libraries would
-// bring a second, shared copy of Xlib into the process.
+// bring a second, shared copy of Xlib into the process. And FLTK's openings
+// of the X input method (with the display, and whenever the pointer enters
+// a window while it has none) are declined: the desktop backend opens it
+// itself at the first key press (input_method.cpp).
+#include <X11/Xlib.h>
+#include <X11/Xresource.h>
 #include <dlfcn.h>
 
 #include <cstring>
@@ -15,3 +20,5 @@ extern "C" void* __wrap_dlopen(const char* file, int mode) {
             if (std::strncmp(file, name, std::strlen(name)) == 0) return __real_dlopen(nullptr, mode);
     return __real_dlopen(file, mode);
 }
+
+extern "C" XIM __wrap_XOpenIM(Display*, XrmDatabase, char*, char*) { return nullptr; }
