@@ -40,6 +40,9 @@ std::unordered_set<const HWND__*>& live_windows() {
     static std::unordered_set<const HWND__*> live;
     return live;
 }
+// The handle last found live: calls come in runs on one dialog, and this
+// answers them without hashing. Cleared whenever a window goes.
+const HWND__* last_live = nullptr;
 
 // Dialogs in the order they were last shown; the last live one is active.
 std::vector<HWND>& shown_order() {
@@ -175,7 +178,10 @@ bool can_focus(HWND w) {
 
 bool is_window(HWND w) {
     if (!w) return false;
-    return live_windows().count(w) != 0 || backend().is_foreign(w);
+    if (w == last_live) return true;
+    if (live_windows().count(w) == 0) return backend().is_foreign(w);
+    last_live = w;
+    return true;
 }
 
 HWND dialog_of(HWND w) {
@@ -320,6 +326,7 @@ void destroy_dialog(HWND dialog) {
     auto& queue = posted();
     for (auto it = queue.begin(); it != queue.end();)
         it = dialog_of(it->window) == dialog ? queue.erase(it) : it + 1;
+    last_live = nullptr;
     live_windows().erase(dialog);
     for (auto& c : dialog->controls) live_windows().erase(c.get());
     all.erase(std::remove_if(all.begin(), all.end(),
