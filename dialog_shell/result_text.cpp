@@ -18,19 +18,30 @@ struct Decimal {
     int exponent = 0;
 };
 
+// The value's 17 significant digits, correctly rounded, in exponent form.
+// On Windows mingw-w64's own printf (gdtoa, as exact) writes them: the C++
+// library's to_chars would add 170 KB of tables to each tool.
+char* exponent_digits(double value, char (&text)[64]) {
+#ifdef _WIN32
+    int n = __mingw_snprintf(text, sizeof text, "%.*e", significant_digits - 1, value);
+    return text + (n > 0 && n < int(sizeof text) ? n : 0);
+#else
+    return std::to_chars(text, text + sizeof text, value, std::chars_format::scientific, significant_digits - 1).ptr;
+#endif
+}
+
 Decimal to_decimal(double value) {
     Decimal d;
     d.negative = std::signbit(value);
     char text[64];
-    auto result = std::to_chars(text, text + sizeof text, std::fabs(value), std::chars_format::scientific,
-                                significant_digits - 1);
-    *result.ptr = '\0';
+    char* end = exponent_digits(std::fabs(value), text);
+    *end = '\0';
     // text is "d.dddddddddddddddde±xx" (two or three exponent digits)
     d.digits[0] = text[0];
     std::memcpy(d.digits + 1, text + 2, significant_digits - 1);
     const char* e = text + significant_digits + 1;
     int exponent = 0;
-    for (const char* c = e + 2; c < result.ptr; ++c) exponent = exponent * 10 + (*c - '0');
+    for (const char* c = e + 2; c < end; ++c) exponent = exponent * 10 + (*c - '0');
     d.exponent = e[1] == '-' ? -exponent : exponent;
     return d;
 }
