@@ -4,7 +4,11 @@
 // bring a second, shared copy of Xlib into the process. And FLTK's openings
 // of the X input method (with the display, and whenever the pointer enters
 // a window while it has none) are declined: the desktop backend opens it
-// itself at the first key press (input_method.cpp).
+// itself at the first key press (input_method.cpp). And FLTK is told there
+// is no double-buffer extension: it then double-buffers through pixmaps of
+// its own, which need no answer from the server, where asking for the
+// extension and its visuals cost three round trips between a window's
+// mapping and its first paint.
 #include <X11/Xlib.h>
 #include <X11/Xresource.h>
 #include <dlfcn.h>
@@ -22,3 +26,5 @@ extern "C" void* __wrap_dlopen(const char* file, int mode) {
 }
 
 extern "C" XIM __wrap_XOpenIM(Display*, XrmDatabase, char*, char*) { return nullptr; }
+
+extern "C" Status __wrap_XdbeQueryExtension(Display*, int*, int*) { return 0; }
