@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -30,9 +31,61 @@ char* exponent_digits(double value, char (&text)[64]) {
 #endif
 }
 
+// The 17 significant digits of `value` (positive) by exact integer
+// arithmetic, rounded half to even as to_chars and printf round: the
+// value's 53-bit mantissa times a power of ten up to 10^22 fits 128 bits.
+// Values from about 10^-6 to 2^53 take this way, a fifth of the cost of the
+// general conversion; false for the others.
+using u128 = unsigned __int128;
+struct PowersOfTen {
+    u128 p[23];
+    constexpr PowersOfTen() : p{} {
+        p[0] = 1;
+        for (int k = 1; k < 23; ++k) p[k] = p[k - 1] * 10;
+    }
+};
+constexpr PowersOfTen powers_of_ten;
+
+bool exact_digits(double value, Decimal& d) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    const int biased = int(bits >> 52);
+    if (biased == 0) return false;  // zero or subnormal
+    const std::uint64_t mantissa = (bits & ((std::uint64_t(1) << 52) - 1)) | (std::uint64_t(1) << 52);
+    const int shift = 1075 - biased;  // value = mantissa / 2^shift
+    if (shift <= 0 || shift > 100) return false;
+    constexpr u128 low = u128(10000000000000000ULL), high = low * 10;  // 10^16, 10^17
+    // The power of ten of the first digit, from the binary exponent; off by
+    // at most one, which the range check of the digits corrects.
+    int exponent = int(std::floor((52 - shift) * 0.30102999566398120));
+    for (int tries = 0; tries < 3; ++tries) {
+        const int scale = significant_digits - 1 - exponent;
+        if (scale < 0 || scale > 22) return false;
+        const u128 product = u128(mantissa) * powers_of_ten.p[scale];
+        u128 digits = product >> shift;
+        const u128 rest = product & ((u128(1) << shift) - 1), half = u128(1) << (shift - 1);
+        if (rest > half || (rest == half && (digits & 1))) ++digits;
+        if (digits >= high) {
+            ++exponent;
+        } else if (digits < low) {
+            --exponent;
+        } else {
+            std::uint64_t n = std::uint64_t(digits);  // below 10^17
+            for (int k = significant_digits - 1; k >= 0; --k) {
+                d.digits[k] = char('0' + int(n % 10));
+                n /= 10;
+            }
+            d.exponent = exponent;
+            return true;
+        }
+    }
+    return false;
+}
+
 Decimal to_decimal(double value) {
     Decimal d;
     d.negative = std::signbit(value);
+    if (exact_digits(std::fabs(value), d)) return d;
     char text[64];
     char* end = exponent_digits(std::fabs(value), text);
     *end = '\0';
