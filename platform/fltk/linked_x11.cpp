@@ -8,7 +8,9 @@
 // is no double-buffer extension: it then double-buffers through pixmaps of
 // its own, which need no answer from the server, where asking for the
 // extension and its visuals cost three round trips between a window's
-// mapping and its first paint.
+// mapping and its first paint. Nor is FLTK told of the XFixes extension,
+// which it asks for (two round trips) only to report changes of the
+// clipboard's owner to handlers the suite never registers.
 #include <X11/Xlib.h>
 #include <X11/Xresource.h>
 #include <dlfcn.h>
@@ -28,3 +30,5 @@ extern "C" void* __wrap_dlopen(const char* file, int mode) {
 extern "C" XIM __wrap_XOpenIM(Display*, XrmDatabase, char*, char*) { return nullptr; }
 
 extern "C" Status __wrap_XdbeQueryExtension(Display*, int*, int*) { return 0; }
+
+extern "C" Bool __wrap_XFixesQueryExtension(Display*, int*, int*) { return False; }
