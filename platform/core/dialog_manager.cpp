@@ -334,14 +334,14 @@ void destroy_dialog(HWND dialog) {
               all.end());
 }
 
-void set_text(HWND control, const std::string& text) {
-    control->text = text;
+void set_text(HWND control, std::string_view text) {
+    control->text.assign(text);
     if (control->kind == WindowKind::dialog) {
         backend().text_changed(control);
         return;
     }
     if (transcript_texts())
-        transcript_line("set " + std::to_string(control->id) + " " + quoted(text));
+        transcript_line("set " + std::to_string(control->id) + " " + quoted(control->text));
     backend().text_changed(control);
     // An edit field tells its dialog that its text changed, as it does on
     // Windows for typed and for set text alike.
