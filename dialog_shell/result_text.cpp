@@ -70,11 +70,16 @@ bool exact_digits(double value, Decimal& d) {
         } else if (digits < low) {
             --exponent;
         } else {
-            std::uint64_t n = std::uint64_t(digits);  // below 10^17
-            for (int k = significant_digits - 1; k >= 0; --k) {
-                d.digits[k] = char('0' + int(n % 10));
-                n /= 10;
+            // Below 10^17: written two digits at a time from the right.
+            static const char pairs[] =
+                "0001020304050607080910111213141516171819202122232425262728293031323334353637383940414243444546474849"
+                "5051525354555657585960616263646566676869707172737475767778798081828384858687888990919293949596979899";
+            std::uint64_t n = std::uint64_t(digits);
+            for (int k = significant_digits - 2; k >= 1; k -= 2) {
+                std::memcpy(d.digits + k, pairs + 2 * (n % 100), 2);
+                n /= 100;
             }
+            d.digits[0] = char('0' + int(n));
             d.exponent = exponent;
             return true;
         }
@@ -168,7 +173,8 @@ void exponent_text(Decimal d, int decimals, Text& s) {
 // A whole number below 10^15 is exact among its 17 significant digits, so
 // rounding leaves it as it is: its own digits, then zero decimals.
 bool whole_text(double value, int decimals, Text& s) {
-    if (!(std::fabs(value) < 1e15) || value != std::trunc(value)) return false;
+    // Below 10^15 the cast to a whole number is exact, and cheaper than trunc.
+    if (!(std::fabs(value) < 1e15) || value != double(static_cast<long long>(value))) return false;
     if (std::signbit(value)) s.add('-');
     char digits[24];
     auto end = std::to_chars(digits, digits + sizeof digits, static_cast<long long>(std::fabs(value))).ptr;
