@@ -27,14 +27,15 @@ struct Tool {
     const char* name;
     std::string setup;                       // lines once, before the presses
     std::string (*press)(int k);             // the lines of press k
+    double target_us;                        // the most a press may cost
 };
 
 const Tool tools[] = {
     {"Zoomet2", "type 103 25\n",
-     [](int k) { return "type 102 " + std::to_string(1000 + k % 997) + "\nclick 106\ntext 104\n"; }},
+     [](int k) { return "type 102 " + std::to_string(1000 + k % 997) + "\nclick 106\ntext 104\n"; }, 1.5},
     {"Wandrel",
      "click 113\ntype 103 2011\ntype 102 7\ntype 101 9\ntype 106 12\ntype 107 0\ntype 108 0\n",
-     [](int k) { return "type 108 " + std::to_string(k % 60) + "\nclick 105\ntext 116\n"; }},
+     [](int k) { return "type 108 " + std::to_string(k % 60) + "\nclick 105\ntext 116\n"; }, 3.0},
 };
 
 double now_s() {
@@ -127,7 +128,7 @@ int main(int argc, char** argv) {
     std::string table = "## Headless Calculate presses\n\n" + std::to_string(presses) +
                         " presses on a pipe, median of " + std::to_string(runs) +
                         " runs, less the run without presses.\n\n"
-                        "| program | per press, us | whole run, ms | write calls |\n|---|---|---|---|\n";
+                        "| program | per press, us | whole run, ms | write calls | target |\n|---|---|---|---|---|\n";
     for (size_t t = 0; t < 2; ++t) {
         std::string script = tools[t].setup;
         for (int k = 0; k < presses; ++k) script += tools[t].press(k);
@@ -144,9 +145,10 @@ int main(int argc, char** argv) {
             writes = a.writes;
         }
         double per_press_us = (median(full) - median(empty)) / presses * 1e6;
-        char row[160];
-        std::snprintf(row, sizeof row, "| %s | %.2f | %.1f | %ld |\n", tools[t].name, per_press_us,
-                      median(full) * 1e3, writes);
+        char row[200];
+        std::snprintf(row, sizeof row, "| %s | %.2f | %.1f | %ld | at most %.1f us: %s |\n", tools[t].name,
+                      per_press_us, median(full) * 1e3, writes, tools[t].target_us,
+                      per_press_us <= tools[t].target_us ? "ok" : "MISSED");
         table += row;
     }
     table += "\n";

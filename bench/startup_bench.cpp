@@ -34,8 +34,9 @@ namespace {
 constexpr double quiet_ms = 200;
 constexpr double start_deadline_ms = 10000;
 // What the suite's programs are to meet against the Xlib+Xft window.
-constexpr double mapped_target_ratio = 1.0;
-constexpr double rss_target_mib = 7.0;
+constexpr double mapped_target_ratio = 0.75;
+constexpr double painted_target_ratio = 0.8;
+constexpr double rss_target_mib = 6.0;
 
 double now_ms() {
     using namespace std::chrono;
@@ -252,16 +253,19 @@ int main(int argc, char** argv) {
         std::string targets = "yardstick";
         if (k >= 2) {
             bool fast = mapped[k].median <= mapped_target_ratio * mapped[1].median;
+            bool drawn = painted[k].median <= painted_target_ratio * painted[1].median;
             bool small = rss[k].median <= rss_target_mib;
-            targets = std::string(fast ? "mapped ok" : "MAPPED SLOW") + ", " + (small ? "RSS ok" : "RSS HIGH");
-            missed += !fast + !small;
+            targets = std::string(fast ? "mapped ok" : "MAPPED SLOW") + ", " + (drawn ? "painted ok" : "PAINTED SLOW") +
+                      ", " + (small ? "RSS ok" : "RSS HIGH");
+            missed += !fast + !drawn + !small;
         }
         table += "| " + base_name(programs[k]) + " | " + cell(mapped[k], "%.1f (%.1f-%.1f)") + " | " +
                  ratios(mapped) + " | " + cell(painted[k], "%.1f (%.1f-%.1f)") + " | " + ratios(painted) +
                  " | " + cell(rss[k], "%.2f (%.2f-%.2f)") + " | " + ratios(rss) + " | " + targets + " |\n";
     }
-    table += "\nTargets: mapped in at most " + format("%.1f", mapped_target_ratio) +
-             "x the Xlib+Xft window, peak RSS at most " + format("%.0f", rss_target_mib) + " MiB: " +
+    table += "\nTargets: mapped in at most " + format("%.2f", mapped_target_ratio) + "x and painted in at most " +
+             format("%.2f", painted_target_ratio) + "x the Xlib+Xft window, peak RSS at most " +
+             format("%.1f", rss_target_mib) + " MiB: " +
              (missed ? std::to_string(missed) + " missed" : std::string("all met")) + ".\n\n";
     return report_table(table, markdown, argv[0]);
 }

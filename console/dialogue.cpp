@@ -1,9 +1,8 @@
 #include "console/dialogue.h"
 
-#include <iostream>
-#include <limits>
 #include <string>
 
+#include "console/console_stream.h"
 #include "console/report.h"
 #include "console/sunrise.h"
 #include "platform/console/console_keys.h"
@@ -34,9 +33,8 @@ constexpr BannerLine banner[] = {
 };
 
 void write_banner() {
-    std::cout << std::endl;
-    for (const BannerLine& b : banner)
-        std::cout << std::string(b.lead, ' ') << b.text << std::string(b.trail, ' ') << std::endl;
+    io::put_line("");
+    for (const BannerLine& b : banner) io::put_line(std::string(b.lead, ' ') + b.text + std::string(b.trail, ' '));
 }
 
 // Writes the prompt and reads one number into value. An answer that does not
@@ -45,11 +43,10 @@ void write_banner() {
 template <typename Number>
 bool ask_number(const char* prompt, Number& value) {
     for (;;) {
-        std::cout << prompt << std::endl;
-        if (std::cin >> value) return true;
-        if (std::cin.eof()) return false;
-        std::cin.clear();
-        std::cin.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+        io::put_line(prompt);
+        if (io::read_number(value)) return true;
+        if (io::ended()) return false;
+        io::drop_line();
     }
 }
 
@@ -58,12 +55,11 @@ bool ask_number(const char* prompt, Number& value) {
 // first, and a rest that is not blank is the answer's line.
 int read_key_line(bool after_number) {
     if (after_number) {
-        while (std::cin.peek() == ' ' || std::cin.peek() == '\t' || std::cin.peek() == '\r')
-            std::cin.get();
-        if (std::cin.peek() == '\n') std::cin.get();
+        while (io::peek() == ' ' || io::peek() == '\t' || io::peek() == '\r') io::take();
+        if (io::peek() == '\n') io::take();
     }
     std::string line;
-    if (!std::getline(std::cin, line)) return platform::key_end_of_input;
+    if (!io::get_line(line)) return platform::key_end_of_input;
     return line.empty() ? platform::key_enter : static_cast<unsigned char>(line[0]);
 }
 
@@ -75,7 +71,8 @@ int read_key(bool after_number) {
 bool run_pass() {
     platform::console_clear();
     write_banner();
-    std::cout << std::endl << std::endl;
+    io::put_line("");
+    io::put_line("");
 
     SunriseInput in;
     if (!ask_number("Enter Year:", in.year) || !ask_number("Enter Month number:", in.month)
@@ -85,16 +82,16 @@ bool run_pass() {
         || !ask_number("Enter time offset from UT (include +/-):", in.offset))
         return false;
 
-    std::cout << "Daylight saving time? <y/n>" << std::endl;
+    io::put_line("Daylight saving time? <y/n>");
     int key = read_key(true);
     if (key == platform::key_end_of_input) return false;
     in.dst = key == key_yes ? 1 : 0;
 
-    std::cout << std::endl << std::endl << std::endl;
-    for (const std::string& line : report_lines(compute_sunrise(in))) std::cout << line << std::endl;
-    std::cout << std::endl
-              << "DST was added if you selected the option. Press enter to" << std::endl
-              << "start again, or any other key to exit." << std::endl;
+    for (int k = 0; k < 3; ++k) io::put_line("");
+    for (const std::string& line : report_lines(compute_sunrise(in))) io::put_line(line);
+    io::put_line("");
+    io::put_line("DST was added if you selected the option. Press enter to");
+    io::put_line("start again, or any other key to exit.");
     return read_key(false) == platform::key_enter;
 }
 

@@ -1,8 +1,7 @@
 #include "console/report.h"
 
 #include <cmath>
-#include <iomanip>
-#include <sstream>
+#include <cstdio>
 
 namespace horizal {
 
@@ -31,12 +30,15 @@ std::string dec_line(const std::string& head, const FloorSplit& dec) {
 
 }  // namespace
 
+// As the C++ stream writes a double by default (six significant digits,
+// "%g"), right-aligned and filled with '0' to the width when padded.
 std::string report_number(double value, bool padded) {
     if (std::isnan(value)) return no_value;
-    std::ostringstream text;
-    if (padded) text << std::setw(padded_width) << std::setfill('0');
-    text << value;
-    return text.str();
+    char text[48];
+    std::snprintf(text, sizeof text, "%.6g", value);
+    std::string out = text;
+    if (padded && out.size() < size_t(padded_width)) out.insert(0, size_t(padded_width) - out.size(), '0');
+    return out;
 }
 
 std::vector<std::string> report_lines(const SunriseTimes& t) {

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <cstdio>
 #include <limits>
-#include <string>
 
 namespace shell {
 namespace {
@@ -26,6 +28,24 @@ constexpr double exact_powers_of_ten[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e
 constexpr long long exact_power_limit = 22;
 constexpr size_t exact_digit_limit = 15;  // 10^15 < 2^53: every such integer is exact
 
+// The digits kept of a number and the most text they make with a power.
+constexpr size_t text_capacity = kept_digits + 32;
+
+// The double nearest to `text` (digits, 'e', a power), false when it lies
+// out of the double range. On Windows mingw-w64's own strtod (gdtoa, as
+// exact) does it: the C++ library's from_chars would add 30 KB to each tool.
+bool nearest_double(const char* text, size_t length, double& value) {
+#ifdef _WIN32
+    (void)length;
+    value = __mingw_strtod(text, nullptr);
+    return value != 0.0 && !std::isinf(value);
+#else
+    auto [end, err] = std::from_chars(text, text + length, value);
+    (void)end;
+    return err != std::errc::result_out_of_range;
+#endif
+}
+
 }  // namespace
 
 double read_number(const char* text) {
@@ -36,18 +56,29 @@ double read_number(const char* text) {
 
     // The number as its significant digits times ten to `power`: leading
     // zeros are dropped and each fraction digit lowers the power by one.
-    std::string digits;
+    // Past kept_digits only whether a nonzero digit came is kept.
+    char digits[text_capacity];
+    size_t count = 0;  // significant digits seen
+    bool rest_nonzero = false;
+    auto add = [&](char c) {
+        if (count == 0 && c == '0') return;
+        if (count < kept_digits)
+            digits[count] = c;
+        else if (c != '0')
+            rest_nonzero = true;
+        ++count;
+    };
     long long power = 0;
     bool any_digit = false;
     for (; is_digit(*p); ++p) {
         any_digit = true;
-        if (!digits.empty() || *p != '0') digits += *p;
+        add(*p);
     }
     if (*p == '.' && (any_digit || is_digit(p[1]))) {
         for (++p; is_digit(*p); ++p) {
             any_digit = true;
             --power;
-            if (!digits.empty() || *p != '0') digits += *p;
+            add(*p);
         }
     }
     if (!any_digit) return 0.0;
@@ -61,12 +92,12 @@ double read_number(const char* text) {
         power += exponent_negative ? -exponent : exponent;
     }
 
-    if (digits.size() > kept_digits) {
-        const bool rest_nonzero = digits.find_first_not_of('0', kept_digits) != std::string::npos;
-        power += static_cast<long long>(digits.size() - kept_digits);
-        digits.resize(kept_digits);
+    size_t size = count;
+    if (count > kept_digits) {
+        power += static_cast<long long>(count - kept_digits);
+        size = kept_digits;
         if (rest_nonzero) {
-            digits += '1';
+            digits[size++] = '1';
             --power;
         }
     }
@@ -74,27 +105,24 @@ double read_number(const char* text) {
     // Up to 15 digits and a power of ten up to 22 are both exact doubles, so
     // one correctly rounded multiplication or division gives the correctly
     // rounded value, as the full conversion does (the common short texts).
-    if (!digits.empty() && digits.size() <= exact_digit_limit && power >= -exact_power_limit &&
-        power <= exact_power_limit) {
+    if (size > 0 && size <= exact_digit_limit && power >= -exact_power_limit && power <= exact_power_limit) {
         double whole = 0.0;
-        for (char c : digits) whole = whole * 10.0 + (c - '0');
+        for (size_t k = 0; k < size; ++k) whole = whole * 10.0 + (digits[k] - '0');
         const double value = power < 0 ? whole / exact_powers_of_ten[-power] : whole * exact_powers_of_ten[power];
         return negative ? -value : value;
     }
 
     // The value lies below ten to `magnitude` and at or above a tenth of it.
-    const long long magnitude = static_cast<long long>(digits.size()) + power;
+    const long long magnitude = static_cast<long long>(size) + power;
     constexpr double inf = std::numeric_limits<double>::infinity();
     double value = 0.0;
-    if (digits.empty() || magnitude < -330) {
+    if (size == 0 || magnitude < -330) {
         value = 0.0;
     } else if (magnitude > 310) {
         value = inf;
     } else {
-        digits += 'e' + std::to_string(power);
-        auto [end, err] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-        (void)end;
-        if (err == std::errc::result_out_of_range) value = magnitude > 0 ? inf : 0.0;
+        int n = std::snprintf(digits + size, text_capacity - size, "e%lld", power);
+        if (!nearest_double(digits, size + size_t(n), value)) value = magnitude > 0 ? inf : 0.0;
     }
     return negative ? -value : value;
 }

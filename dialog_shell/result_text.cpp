@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -18,19 +19,87 @@ struct Decimal {
     int exponent = 0;
 };
 
+// The value's 17 significant digits, correctly rounded, in exponent form.
+// On Windows mingw-w64's own printf (gdtoa, as exact) writes them: the C++
+// library's to_chars would add 170 KB of tables to each tool.
+char* exponent_digits(double value, char (&text)[64]) {
+#ifdef _WIN32
+    int n = __mingw_snprintf(text, sizeof text, "%.*e", significant_digits - 1, value);
+    return text + (n > 0 && n < int(sizeof text) ? n : 0);
+#else
+    return std::to_chars(text, text + sizeof text, value, std::chars_format::scientific, significant_digits - 1).ptr;
+#endif
+}
+
+// The 17 significant digits of `value` (positive) by exact integer
+// arithmetic, rounded half to even as to_chars and printf round: the
+// value's 53-bit mantissa times a power of ten up to 10^22 fits 128 bits.
+// Values from about 10^-6 to 2^53 take this way, a fifth of the cost of the
+// general conversion; false for the others.
+using u128 = unsigned __int128;
+struct PowersOfTen {
+    u128 p[23];
+    constexpr PowersOfTen() : p{} {
+        p[0] = 1;
+        for (int k = 1; k < 23; ++k) p[k] = p[k - 1] * 10;
+    }
+};
+constexpr PowersOfTen powers_of_ten;
+
+bool exact_digits(double value, Decimal& d) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    const int biased = int(bits >> 52);
+    if (biased == 0) return false;  // zero or subnormal
+    const std::uint64_t mantissa = (bits & ((std::uint64_t(1) << 52) - 1)) | (std::uint64_t(1) << 52);
+    const int shift = 1075 - biased;  // value = mantissa / 2^shift
+    if (shift <= 0 || shift > 100) return false;
+    constexpr u128 low = u128(10000000000000000ULL), high = low * 10;  // 10^16, 10^17
+    // The power of ten of the first digit, from the binary exponent; off by
+    // at most one, which the range check of the digits corrects.
+    int exponent = int(std::floor((52 - shift) * 0.30102999566398120));
+    for (int tries = 0; tries < 3; ++tries) {
+        const int scale = significant_digits - 1 - exponent;
+        if (scale < 0 || scale > 22) return false;
+        const u128 product = u128(mantissa) * powers_of_ten.p[scale];
+        u128 digits = product >> shift;
+        const u128 rest = product & ((u128(1) << shift) - 1), half = u128(1) << (shift - 1);
+        if (rest > half || (rest == half && (digits & 1))) ++digits;
+        if (digits >= high) {
+            ++exponent;
+        } else if (digits < low) {
+            --exponent;
+        } else {
+            // Below 10^17: written two digits at a time from the right.
+            static const char pairs[] =
+                "0001020304050607080910111213141516171819202122232425262728293031323334353637383940414243444546474849"
+                "5051525354555657585960616263646566676869707172737475767778798081828384858687888990919293949596979899";
+            std::uint64_t n = std::uint64_t(digits);
+            for (int k = significant_digits - 2; k >= 1; k -= 2) {
+                std::memcpy(d.digits + k, pairs + 2 * (n % 100), 2);
+                n /= 100;
+            }
+            d.digits[0] = char('0' + int(n));
+            d.exponent = exponent;
+            return true;
+        }
+    }
+    return false;
+}
+
 Decimal to_decimal(double value) {
     Decimal d;
     d.negative = std::signbit(value);
+    if (exact_digits(std::fabs(value), d)) return d;
     char text[64];
-    auto result = std::to_chars(text, text + sizeof text, std::fabs(value), std::chars_format::scientific,
-                                significant_digits - 1);
-    *result.ptr = '\0';
+    char* end = exponent_digits(std::fabs(value), text);
+    *end = '\0';
     // text is "d.dddddddddddddddde±xx" (two or three exponent digits)
     d.digits[0] = text[0];
     std::memcpy(d.digits + 1, text + 2, significant_digits - 1);
     const char* e = text + significant_digits + 1;
     int exponent = 0;
-    for (const char* c = e + 2; c < result.ptr; ++c) exponent = exponent * 10 + (*c - '0');
+    for (const char* c = e + 2; c < end; ++c) exponent = exponent * 10 + (*c - '0');
     d.exponent = e[1] == '-' ? -exponent : exponent;
     return d;
 }
@@ -104,7 +173,8 @@ void exponent_text(Decimal d, int decimals, Text& s) {
 // A whole number below 10^15 is exact among its 17 significant digits, so
 // rounding leaves it as it is: its own digits, then zero decimals.
 bool whole_text(double value, int decimals, Text& s) {
-    if (!(std::fabs(value) < 1e15) || value != std::trunc(value)) return false;
+    // Below 10^15 the cast to a whole number is exact, and cheaper than trunc.
+    if (!(std::fabs(value) < 1e15) || value != double(static_cast<long long>(value))) return false;
     if (std::signbit(value)) s.add('-');
     char digits[24];
     auto end = std::to_chars(digits, digits + sizeof digits, static_cast<long long>(std::fabs(value))).ptr;

@@ -41,6 +41,9 @@ std::unordered_set<const HWND__*>& live_windows() {
     static std::unordered_set<const HWND__*> live;
     return live;
 }
+// The handle last found live: calls come in runs on one dialog, and this
+// answers them without hashing. Cleared whenever a window goes.
+const HWND__* last_live = nullptr;
 
 // Dialogs in the order they were last shown; the last live one is active.
 std::vector<HWND>& shown_order() {
@@ -83,7 +86,10 @@ char mnemonic_of(const std::string& caption) { return parse_mnemonic(caption).le
 
 bool is_window(HWND w) {
     if (!w) return false;
-    return live_windows().count(w) != 0 || backend().is_foreign(w);
+    if (w == last_live) return true;
+    if (live_windows().count(w) == 0) return backend().is_foreign(w);
+    last_live = w;
+    return true;
 }
 
 HWND dialog_of(HWND w) {
@@ -228,6 +234,7 @@ void destroy_dialog(HWND dialog) {
     auto& queue = posted();
     for (auto it = queue.begin(); it != queue.end();)
         it = dialog_of(it->window) == dialog ? queue.erase(it) : it + 1;
+    last_live = nullptr;
     live_windows().erase(dialog);
     for (auto& c : dialog->controls) live_windows().erase(c.get());
     all.erase(std::remove_if(all.begin(), all.end(),
@@ -235,14 +242,14 @@ void destroy_dialog(HWND dialog) {
               all.end());
 }
 
-void set_text(HWND control, const std::string& text) {
-    control->text = text;
+void set_text(HWND control, std::string_view text) {
+    control->text.assign(text);
     if (control->kind == WindowKind::dialog) {
         backend().text_changed(control);
         return;
     }
     if (transcript_texts())
-        transcript_line("set " + std::to_string(control->id) + " " + quoted(text));
+        transcript_line("set " + std::to_string(control->id) + " " + quoted(control->text));
     backend().text_changed(control);
     // An edit field tells its dialog that its text changed, as it does on
     // Windows for typed and for set text alike.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "platform/core/navigation.h"
 #include "platform/core/window.h"
@@ -36,7 +37,7 @@ HWND find_control(HWND dialog, int id);
 // A visible dialog of this program with that title, ignoring case.
 HWND find_dialog_by_title(const std::string& title);
 
-void set_text(HWND control, const std::string& text);  // as SetDlgItemTextA
+void set_text(HWND control, std::string_view text);  // as SetDlgItemTextA
 void set_enabled(HWND w, bool enabled);
 
 // User input, from a backend.

@@ -16,6 +16,7 @@
 #include "platform/fltk/accessibility.h"
 #include "platform/fltk/classic_widgets.h"
 #include "platform/fltk/dialog_font.h"
+#include "platform/fltk/input_method.h"
 #include "platform/fltk/message_box.h"
 #include "platform/fltk/x11_windows.h"
 #include "platform/posix/desktop_appearance.h"
@@ -233,7 +234,7 @@ Backend* make_fltk_backend(std::string& reason) {
         return nullptr;
     }
     desktop::intern_known_atoms(display);
-    fl_open_display(display);
+    desktop::open_display_deferring_input_method(display);
     desktop::set_dialog_scale(desktop::display_scale(XResourceManagerString(display), std::getenv("GDK_SCALE"),
                                                      std::getenv("GDK_DPI_SCALE")));
     desktop::set_classic_look(desktop::chosen_scheme());

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <map>
+#include <string_view>
 
 #include "platform/core/ansi_text.h"
 #include "platform/core/backend.h"
@@ -222,7 +223,9 @@ private:
     void execute(const std::string& line) {
         ScriptCommand cmd = parse_script_line(line);
         if (cmd.name.empty()) return;
-        const std::string& name = cmd.name;
+        // Compared as a view: each test against a command is a length check
+        // and a short memcmp, not a call.
+        std::string_view name = cmd.name;
         std::string rest;
 
         if (name == "clock") {
@@ -281,7 +284,7 @@ private:
                                 " " + quoted(c->text));
             }
         } else {
-            error("unknown command " + quoted(utf8_to_ansi(name)));
+            error("unknown command " + quoted(utf8_to_ansi(cmd.name)));
         }
     }
 

@@ -6,14 +6,14 @@
 
 namespace platform {
 
-ScriptCommand parse_script_line(std::string line) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+ScriptCommand parse_script_line(const std::string& line) {
+    size_t end = line.size();
+    if (end > 0 && line[end - 1] == '\r') --end;
     size_t first = line.find_first_not_of(" \t");
-    if (first == std::string::npos || line[first] == '#') return {};
-    line.erase(0, first);
-    size_t blank = line.find(' ');
-    if (blank == std::string::npos) return {line, ""};
-    return {line.substr(0, blank), line.substr(blank + 1)};
+    if (first >= end || line[first] == '#') return {};
+    size_t blank = line.find(' ', first);
+    if (blank >= end) return {line.substr(first, end - first), ""};
+    return {line.substr(first, blank - first), line.substr(blank + 1, end - blank - 1)};
 }
 
 std::string unescape_script_text(const std::string& text) {

@@ -12,7 +12,7 @@ struct ScriptCommand {
 
 // Splits a script line; blank lines and lines starting with '#' give an
 // empty name. A trailing carriage return is dropped.
-ScriptCommand parse_script_line(std::string line);
+ScriptCommand parse_script_line(const std::string& line);
 
 // Resolves the escapes \\, \t, \r and \n of script text; any other
 // backslash stays as it is.

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/fltk/dialog_font.h"
+#include "platform/fltk/input_method.h"
 #include "x_session.h"
 
 class DesktopSession : public ::testing::Test {
@@ -14,7 +15,7 @@ protected:
     static void SetUpTestSuite() {
         if (!start_x_server(failure())) return;
         failure().clear();
-        fl_open_display();
+        platform::desktop::open_display_deferring_input_method(XOpenDisplay(nullptr));
         platform::desktop::load_dialog_font();
     }
     void SetUp() override { ASSERT_TRUE(failure().empty()) << "no X server could start: " << failure(); }

@@ -1,5 +1,6 @@
 // Real windows under Xvfb, real X input: what a user types that the tools'
-// code page lacks, and a program whose template cannot be read.
+// code page lacks, a letter composed with a dead key, and a program whose
+// template cannot be read.
 #include <gtest/gtest.h>
 
 #include "platform/fltk/dialog_font.h"
@@ -28,9 +29,10 @@ protected:
         int low = 0, high = 0, per = 0;
         XDisplayKeycodes(d, &low, &high);
         KeySym* map = XGetKeyboardMapping(d, low, high - low + 1, &per);
-        const KeySym wanted[] = {0x1002212 /* U+2212 minus sign */, XK_eacute};
+        const KeySym wanted[] = {0x1002212 /* U+2212 minus sign */, XK_eacute, XK_dead_acute};
+        constexpr int count = int(sizeof wanted / sizeof wanted[0]);
         int next = 0;
-        for (int code = high; code >= low && next < 2; --code) {
+        for (int code = high; code >= low && next < count; --code) {
             bool unused = true;
             for (int k = 0; k < per; ++k) unused = unused && map[(code - low) * per + k] == NoSymbol;
             if (!unused) continue;
@@ -52,6 +54,20 @@ TEST_F(TypedText, ACharacterOutsideTheCodePageBecomesAQuestionMarkAtTheCaret) {
              desktop::du_to_px_y(25) + desktop::du_to_px_y(14) / 2);
     xdotool("type '1\xe2\x88\x92" "2\xc3\xa9" "3'");  // 1, U+2212 minus, 2, é, 3
     EXPECT_TRUE(program.wait_trace("set 102 \"1?2\xc3\xa9" "3\""));
+    xdotool("key alt+e");
+    EXPECT_EQ(program.wait_exit(), 0);
+}
+
+// The input method is opened at the first key press, after the pointer
+// entered the window: the dead key and the letter after it still make one.
+TEST_F(TypedText, ADeadKeyComposesWithTheLetterAfterIt) {
+    DesktopProgram program(tool_path("Calculators/Zoomet2"));
+    Window w = wait_window("Magnification");
+    ASSERT_NE(w, 0u);
+    click_at(w, desktop::du_to_px_x(30) + desktop::du_to_px_x(60) / 2,
+             desktop::du_to_px_y(25) + desktop::du_to_px_y(14) / 2);
+    xdotool("key 4 dead_acute e 5");
+    EXPECT_TRUE(program.wait_trace("set 102 \"4\xc3\xa9" "5\""));
     xdotool("key alt+e");
     EXPECT_EQ(program.wait_exit(), 0);
 }

@@ -1,5 +1,8 @@
 // What `make windows` leaves for users, read back with the cross tools: the
-// zip's layout, each program's subsystem and its embedded manifest.
+// zip's layout and size, each program's size, subsystem and embedded
+// manifest.
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -37,6 +40,26 @@ TEST(WindowsBuild, ZipHoldsTheLauncherTheGuideAndEveryToolInOneFolder) {
     ToolRun list = run_program(ORRERIX_CMAKE, "", {}, "", {"-E", "tar", "tf", build + "/Orrerix-V2-windows.zip"});
     ASSERT_EQ(list.exit_code, 0) << "no zip in " << build << ": run `make windows`\n" << list.err;
     EXPECT_EQ(sorted(lines_of(list.out)), sorted(zip_entries()));
+}
+
+long long file_size(const std::string& path) {
+    struct stat s {};
+    return stat(path.c_str(), &s) == 0 ? static_cast<long long>(s.st_size) : -1;
+}
+
+// What users download stays small: a dialog program within 160 KB (the C++
+// run time's exception parts or its locales coming back would triple it),
+// the console tool within 400 KB, the zip within 2 MiB.
+TEST(WindowsBuild, ProgramsAndTheZipStayWithinTheirSizes) {
+    constexpr long long dialog_most = 160 * 1024, console_most = 400 * 1024, zip_most = 2 * 1024 * 1024;
+    for (const SuiteProgram& p : suite_programs()) {
+        long long size = file_size(build + "/Orrerix/" + p.installed + ".exe");
+        ASSERT_GT(size, 0) << p.installed << ": run `make windows`";
+        EXPECT_LE(size, p.dialogs ? dialog_most : console_most) << p.installed;
+    }
+    long long zip = file_size(build + "/Orrerix-V2-windows.zip");
+    ASSERT_GT(zip, 0) << "no zip: run `make windows`";
+    EXPECT_LE(zip, zip_most);
 }
 
 TEST(WindowsBuild, ProgramsHaveTheirSubsystemAndOnlyTheirOwnManifest) {
