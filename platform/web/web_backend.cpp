@@ -1,8 +1,8 @@
 // The web backend: every dialog of the dialog manager as HTML elements of the
-// page, drawn by orrerix_page.js in the classic grey look. The page queues
-// the user's input; the modal loops wait for it through Asyncify and hand it
-// to the dialog manager, so keys and clicks mean exactly what they mean
-// headless and in real windows.
+// page, drawn by the page scripts (the Orrerix object of orrerix_page.js) in
+// the classic grey look. The page queues the user's input; the modal loops
+// wait for it through Asyncify and hand it to the dialog manager, so keys
+// and clicks mean exactly what they mean headless and in real windows.
 #include <emscripten.h>
 
 #include <cstdio>

@@ -1,0 +1,55 @@
+// The message box: a modal box with its text and OK, centred over its
+// owner, over a backdrop that keeps the dialogs from the mouse. While it is
+// open the keys that answer it are its own (page_keys.js).
+'use strict';
+
+(function (P) {
+  const { EVENT } = OrrerixCodes;
+
+  function openMessageBox(caption, text, ownerHandle) {
+    const backdrop = document.createElement('div');
+    backdrop.className = 'modal-backdrop';
+    const box = document.createElement('section');
+    box.className = 'dialog message-box';
+    box.dataset.messageBox = '';
+    box.setAttribute('role', 'alertdialog');
+    box.setAttribute('aria-label', caption);
+    box.setAttribute('aria-modal', 'true');
+    const { bar } = P.captionBar(caption, () => P.post({ kind: EVENT.messageOk }));
+    const client = document.createElement('div');
+    client.className = 'client';
+    const message = document.createElement('p');
+    message.className = 'message-text';
+    message.textContent = text;
+    message.id = 'message-text';
+    box.setAttribute('aria-describedby', message.id);
+    const ok = document.createElement('button');
+    ok.type = 'button';
+    ok.className = 'control button default focused';
+    ok.dataset.controlId = '1';
+    ok.textContent = 'OK';
+    ok.addEventListener('click', () => P.post({ kind: EVENT.messageOk }));
+    client.append(message, ok);
+    box.append(bar, client);
+    backdrop.append(box);
+    document.body.append(backdrop);
+    // Centred over its owner, or over the page.
+    const owner = P.dialogs.get(ownerHandle);
+    const area = owner && !owner.element.hidden ? owner.element.getBoundingClientRect()
+      : { left: 0, top: 0, width: window.innerWidth, height: window.innerHeight };
+    box.style.left = Math.max(0, Math.round(area.left + (area.width - box.offsetWidth) / 2)) + 'px';
+    box.style.top = Math.max(0, Math.round(area.top + (area.height - box.offsetHeight) / 2)) + 'px';
+    OrrerixScreen.fitMessageBox(box, owner && owner.element);
+    P.messageBox = backdrop;
+    ok.focus({ preventScroll: true });
+  }
+
+  function closeMessageBox() {
+    if (P.messageBox) P.messageBox.remove();
+    P.messageBox = null;
+    const shown = P.visibleDialogs().filter((d) => !d.element.inert);
+    if (shown.length) P.takeFocus(shown[shown.length - 1]);
+  }
+
+  Object.assign(P, { openMessageBox, closeMessageBox });
+})(OrrerixPage);
