@@ -21,25 +21,25 @@ EM_ASYNC_JS(int, page_load_image, (const char* url, const char* file, double dea
 });
 // clang-format on
 
-std::string download(const std::string& url, const std::string& file) {
-    if (file.empty()) return download_reason::not_written;
-    std::string reason = address_failure(url);
-    if (!reason.empty()) return reason;
+DownloadFailure download(const std::string& url, const std::string& file) {
+    if (file.empty()) return DownloadReason::no_file_name;
+    DownloadFailure failure = address_failure(url);
+    if (failure.failed()) return failure;
     bool routed = false;
     std::string address = routed_address(url, routed);
     switch (page_load_image(address.c_str(), file.c_str(), double(download_limits(std::getenv(download_time_divisor_variable)).total_ms))) {
-        case 1: return "";
-        case 2: return download_reason::timed_out;
-        default: return download_reason::no_image;
+        case 1: return {};
+        case 2: return DownloadReason::timed_out;
+        default: return DownloadReason::no_image;
     }
 }
 
 }  // namespace
 
 DownloadOutcome download_to_file(const std::string& url, const std::string& file) {
-    std::string reason = download(url, file);
-    transcript_download(url, file, reason);
-    return {reason.empty(), reason};
+    DownloadOutcome outcome = outcome_of(download(url, file));
+    transcript_download(url, file, outcome.reason);
+    return outcome;
 }
 
 }  // namespace platform

@@ -28,34 +28,34 @@ struct InternetHandle {
 
 struct SystemError {
     DWORD error;
-    const char* reason;
+    DownloadReason reason;
 };
 constexpr SystemError system_errors[] = {
-    {ERROR_WINHTTP_NAME_NOT_RESOLVED, download_reason::host_not_found},
-    {ERROR_WINHTTP_CANNOT_CONNECT, download_reason::no_connection},
-    {ERROR_WINHTTP_TIMEOUT, download_reason::timed_out},
-    {ERROR_WINHTTP_CONNECTION_ERROR, download_reason::cut_off},
-    {ERROR_WINHTTP_INVALID_SERVER_RESPONSE, download_reason::not_understood},
-    {ERROR_WINHTTP_HEADER_SIZE_OVERFLOW, download_reason::not_understood},
-    {ERROR_WINHTTP_SECURE_FAILURE, download_reason::untrusted},
+    {ERROR_WINHTTP_NAME_NOT_RESOLVED, DownloadReason::host_not_found},
+    {ERROR_WINHTTP_CANNOT_CONNECT, DownloadReason::no_connection},
+    {ERROR_WINHTTP_TIMEOUT, DownloadReason::timed_out},
+    {ERROR_WINHTTP_CONNECTION_ERROR, DownloadReason::cut_off},
+    {ERROR_WINHTTP_INVALID_SERVER_RESPONSE, DownloadReason::not_understood},
+    {ERROR_WINHTTP_HEADER_SIZE_OVERFLOW, DownloadReason::not_understood},
+    {ERROR_WINHTTP_SECURE_FAILURE, DownloadReason::untrusted},
     // A handshake that failed; Wine reports a certificate turned down so too.
-    {ERROR_WINHTTP_SECURE_CHANNEL_ERROR, download_reason::no_secure_connection},
-    {ERROR_WINHTTP_SECURE_INVALID_CA, download_reason::untrusted},
-    {ERROR_WINHTTP_SECURE_INVALID_CERT, download_reason::untrusted},
-    {ERROR_WINHTTP_SECURE_CERT_CN_INVALID, download_reason::untrusted},
-    {ERROR_WINHTTP_SECURE_CERT_DATE_INVALID, download_reason::untrusted},
-    {ERROR_WINHTTP_SECURE_CERT_REVOKED, download_reason::untrusted},
-    {ERROR_WINHTTP_SECURE_CERT_WRONG_USAGE, download_reason::untrusted},
-    {ERROR_WINHTTP_INVALID_URL, download_reason::malformed_address},
-    {ERROR_WINHTTP_UNRECOGNIZED_SCHEME, download_reason::unsupported_address},
+    {ERROR_WINHTTP_SECURE_CHANNEL_ERROR, DownloadReason::no_secure_connection},
+    {ERROR_WINHTTP_SECURE_INVALID_CA, DownloadReason::untrusted},
+    {ERROR_WINHTTP_SECURE_INVALID_CERT, DownloadReason::untrusted},
+    {ERROR_WINHTTP_SECURE_CERT_CN_INVALID, DownloadReason::untrusted},
+    {ERROR_WINHTTP_SECURE_CERT_DATE_INVALID, DownloadReason::untrusted},
+    {ERROR_WINHTTP_SECURE_CERT_REVOKED, DownloadReason::untrusted},
+    {ERROR_WINHTTP_SECURE_CERT_WRONG_USAGE, DownloadReason::untrusted},
+    {ERROR_WINHTTP_INVALID_URL, DownloadReason::malformed_address},
+    {ERROR_WINHTTP_UNRECOGNIZED_SCHEME, DownloadReason::unsupported_address},
 };
 
 // Why the last WinHTTP call failed.
-std::string last_error_reason() {
+DownloadFailure last_error_reason() {
     DWORD error = GetLastError();
     for (const SystemError& e : system_errors)
         if (e.error == error) return e.reason;
-    return "error " + std::to_string(error);
+    return DownloadReason::network_failure;
 }
 
 long long now_ms() { return static_cast<long long>(GetTickCount64()); }
@@ -103,11 +103,11 @@ bool set_number(HINTERNET handle, DWORD option, DWORD value) {
 }
 
 // Reads the body of a 200 reply into the file; "" when it came whole.
-std::string read_body(HINTERNET request, Exchange& x, const std::vector<std::wstring>& lengths) {
+DownloadFailure read_body(HINTERNET request, Exchange& x, const std::vector<std::wstring>& lengths) {
     char buffer[16384];
     for (;;) {
         DWORD wait = static_cast<DWORD>(transfer_ms_left(*x.clock, now_ms()));
-        if (!set_number(request, WINHTTP_OPTION_RECEIVE_TIMEOUT, wait)) return download_reason::no_service;
+        if (!set_number(request, WINHTTP_OPTION_RECEIVE_TIMEOUT, wait)) return DownloadReason::no_service;
         // Only what has arrived: a read of a whole buffer would wait for it
         // to fill, however slowly the bytes drip.
         DWORD available = 0, read = 0;
@@ -117,17 +117,17 @@ std::string read_body(HINTERNET request, Exchange& x, const std::vector<std::wst
             return last_error_reason();
         if (read == 0) break;
         DWORD written = 0;
-        if (!WriteFile(x.out, buffer, read, &written, NULL) || written != read) return download_reason::not_written;
+        if (!WriteFile(x.out, buffer, read, &written, NULL) || written != read) return DownloadReason::not_written;
         x.body_bytes += read;
-        if (!transfer_in_time(*x.clock, now_ms(), x.body_bytes)) return download_reason::timed_out;
+        if (!transfer_in_time(*x.clock, now_ms(), x.body_bytes)) return DownloadReason::timed_out;
     }
-    if (!lengths.empty() && std::to_string(x.body_bytes) != narrow(lengths[0])) return download_reason::cut_off;
-    return "";
+    if (!lengths.empty() && std::to_string(x.body_bytes) != narrow(lengths[0])) return DownloadReason::cut_off;
+    return {};
 }
 
 // One request for `fetched`; "" when the reply came whole (its status and
 // redirect in `x`), else why not.
-std::string exchange(const std::string& fetched, Exchange& x) {
+DownloadFailure exchange(const std::string& fetched, Exchange& x) {
     std::wstring url = wide(fetched);
     URL_COMPONENTS parts = {};
     parts.dwStructSize = sizeof parts;
@@ -154,50 +154,50 @@ std::string exchange(const std::string& fetched, Exchange& x) {
         !set_number(request.handle, WINHTTP_OPTION_REDIRECT_POLICY, WINHTTP_OPTION_REDIRECT_POLICY_NEVER) ||
         !WinHttpSetTimeouts(request.handle, int(limits.connect_ms), int(limits.connect_ms), wait, wait) ||
         !set_number(request.handle, WINHTTP_OPTION_RECEIVE_RESPONSE_TIMEOUT, DWORD(wait)))
-        return download_reason::no_service;
+        return DownloadReason::no_service;
     if (!WinHttpSendRequest(request.handle, WINHTTP_NO_ADDITIONAL_HEADERS, 0, WINHTTP_NO_REQUEST_DATA, 0, 0, 0) ||
         !WinHttpReceiveResponse(request.handle, NULL))
         return last_error_reason();
-    if (!transfer_in_time(*x.clock, now_ms(), 0)) return download_reason::timed_out;
+    if (!transfer_in_time(*x.clock, now_ms(), 0)) return DownloadReason::timed_out;
 
     DWORD status = 0, size = sizeof status;
     if (!WinHttpQueryHeaders(request.handle, WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER,
                              WINHTTP_HEADER_NAME_BY_INDEX, &status, &size, WINHTTP_NO_HEADER_INDEX))
-        return download_reason::not_understood;
+        return DownloadReason::not_understood;
     x.status = long(status);
     std::vector<std::wstring> locations = header_values(request.handle, WINHTTP_QUERY_LOCATION);
     if (is_followed_redirect(x.status) && !locations.empty()) {
         x.location = narrow(locations[0]);
-        return "";
+        return {};
     }
     // An error page is never stored; no need to wait for it.
-    if (x.status != 200) return "";
+    if (x.status != 200) return {};
     // Two different lengths: which part is the image cannot be known.
     std::vector<std::wstring> lengths = header_values(request.handle, WINHTTP_QUERY_CONTENT_LENGTH);
     for (const std::wstring& length : lengths)
-        if (length != lengths[0]) return download_reason::not_understood;
+        if (length != lengths[0]) return DownloadReason::not_understood;
     return read_body(request.handle, x, lengths);
 }
 
 // Fetches `url`, following redirects by the rules, into `out`; "" after a
 // complete 200 reply with a body, else the reason.
-std::string fetch(const std::string& url, HANDLE out) {
+DownloadFailure fetch(const std::string& url, HANDLE out) {
     TransferClock clock = start_transfer_clock(download_limits(std::getenv(download_time_divisor_variable)), now_ms());
-    return fetch_by_the_rules(url, [&](const std::string& address, ReplyEnd& reply) -> std::string {
+    return fetch_by_the_rules(url, [&](const std::string& address, ReplyEnd& reply) -> DownloadFailure {
         bool routed = false;
         std::string fetched = routed_address(address, routed);
         // A route names the one server to reach; no proxy stands in between.
         InternetHandle session(WinHttpOpen(L"Orrerix", routed ? WINHTTP_ACCESS_TYPE_NO_PROXY
                                                                : WINHTTP_ACCESS_TYPE_DEFAULT_PROXY,
                                            WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0));
-        if (!session.handle) return download_reason::no_service;
+        if (!session.handle) return DownloadReason::no_service;
         Exchange x;
         x.session = session.handle;
         x.clock = &clock;
         x.out = out;
-        std::string reason = exchange(fetched, x);
+        DownloadFailure failure = exchange(fetched, x);
         reply = {x.status, x.location, x.body_bytes};
-        return reason;
+        return failure;
     });
 }
 
@@ -253,12 +253,12 @@ private:
 }  // namespace
 
 DownloadOutcome download_to_file(const std::string& url, const std::string& file) {
-    if (file.empty()) return {false, "no file name"};
+    if (file.empty()) return outcome_of(DownloadReason::no_file_name);
     TemporaryFile temp(file);
-    if (temp.out() == INVALID_HANDLE_VALUE) return {false, download_reason::not_written};
-    std::string reason = fetch(url, temp.out());
-    if (reason.empty() && !temp.replace(file)) reason = download_reason::not_written;
-    return {reason.empty(), reason};
+    if (temp.out() == INVALID_HANDLE_VALUE) return outcome_of(DownloadReason::not_written);
+    DownloadFailure failure = fetch(url, temp.out());
+    if (!failure.failed() && !temp.replace(file)) failure = DownloadReason::not_written;
+    return outcome_of(failure);
 }
 
 }  // namespace platform

@@ -260,7 +260,8 @@ TEST(DownloadAndShow, FailureKeepsTheEarlierFileOpensNothingAndSaysWhy) {
         {"dripping head", {then(raw_reply("HTTP/1.1 200 OK\r\nX-Slow: "), AfterReply::drip)}, "timed out", true,
          short_limits, 8},
         {"silent", {then(raw_reply("HTTP/1.1 200 OK\r\n"), AfterReply::hold)}, "timed out", true, short_limits, 8},
-        {"fast but endless", {then(cut_off("GIF89a", 1u << 30), AfterReply::stream)}, "timed out", true,
+        {"fast but endless", {then(raw_reply(head("200 OK\r\nConnection: close") + "GIF89a"), AfterReply::stream)},
+         "timed out", true,
          "ORRERIX_TEST_DOWNLOAD_TIME_DIVISOR=300"},
     };
     for (const Case& c : cases) {
@@ -397,7 +398,7 @@ std::set<std::string> temporary_files(const WorkDir& dir) {
 }
 
 TEST(DownloadAndShow, EndedMidTransferTheToolLeavesTheEarlierFileAlone) {
-    const int signals[] = {SIGTERM, SIGINT, SIGHUP};
+    const int signals[] = {SIGTERM, SIGINT, SIGHUP, SIGKILL, SIGQUIT, SIGABRT, SIGSEGV, SIGPIPE};
     for (int signal_number : signals) {
         SCOPED_TRACE(strsignal(signal_number));
         LoopbackServer server;
@@ -406,8 +407,8 @@ TEST(DownloadAndShow, EndedMidTransferTheToolLeavesTheEarlierFileAlone) {
         dir.write("auroranorth.bmp", "the last good map");
         RunningTool tool("Calculators/Ovalcast2", routes_to(server.base_url()) + "click 102\n", dir.path());
         ASSERT_TRUE(server.wait_for_open_transfer(30));
-        // The image's first bytes are on their way into the temporary file.
-        EXPECT_EQ(temporary_files(dir).size(), 1u);
+        // The image's first bytes are on their way into a file with no name.
+        EXPECT_EQ(temporary_files(dir), std::set<std::string>{});
         kill(tool.pid(), signal_number);
         int status = tool.wait();
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number) << status;
