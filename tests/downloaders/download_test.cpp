@@ -4,6 +4,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,7 +19,9 @@
 
 #include <gtest/gtest.h>
 
+#include "download_cases.h"
 #include "loopback_server.h"
+#include "platform/core/download_rules.h"
 #include "private_network.h"
 #include "support/headless_run.h"
 #include "test_certificates.h"
@@ -206,103 +209,67 @@ TEST(DownloadAndShow, TypedSatelliteNumberIsPercentEncoded) {
     }
 }
 
-// A reply head with the given lines, then the blank line.
-std::string head(const std::string& lines) { return "HTTP/1.1 " + lines + "\r\n\r\n"; }
+// The transcript of a press of "&North Pole" that fails for `reason`.
+Lines failed_north(const std::string& reason) {
+    return {"dialog 101 \"Latest auroral ovals\"", "dialog 104 \"Downloading...\"",
+            "download \"https://www.swpc.noaa.gov/pmap/gif/pmapN.gif\" \"auroranorth.bmp\" failed", "end 104 0",
+            "message \"Error\" \"Download failed: " + reason + "\" 0", "end 101 0", "exit 0"};
+}
 
-// Time limits shortened for tests (stall window 1 s, 10 s in all).
-const std::string short_limits = "ORRERIX_TEST_DOWNLOAD_TIME_DIVISOR=60";
+// The image's permissions.
+mode_t mode_of(const std::string& path) {
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
 
-TEST(DownloadAndShow, FailureKeepsTheEarlierFileOpensNothingAndSaysWhy) {
+TEST(DownloadAndShow, EachServerOfTheCaseTableGivesItsImageOrKeepsTheEarlierFileAndSaysWhy) {
     const std::string north = "/pmap/gif/pmapN.gif";
-    struct Case {
-        const char* name;
-        std::vector<CannedReply> replies;  // to the map's address; none: connection refused
-        const char* reason;
-        bool earlier_file = true;
-        std::string env = "";   // for the runs that need shortened time limits
-        double max_seconds = 0;  // when set: the run ends sooner (the stall rule, not the total limit)
-    };
-    const std::string big_header = "X-Pad: " + std::string(200 * 1024, 'x') + "\r\n";
-    const std::vector<Case> cases = {
-        {"not found", {status(404, "<html>Not found</html>")}, "HTTP 404"},
-        {"not found, no earlier file", {status(404, "<html>Not found</html>")}, "HTTP 404", false},
-        {"server error", {status(503, "busy")}, "HTTP 503"},
-        {"refused", {}, "no connection to the server"},
-        {"cut off", {cut_off("GIF89a part", 100000)}, "the transfer was cut off"},
-        {"six redirects", {redirect(302, "/hop1")}, "too many redirects"},
-        // Only a 200 with a body is an image.
-        {"no content", {status(204, "")}, "the server sent no image"},
-        {"empty 200", {ok("")}, "the server sent no image"},
-        {"partial content", {status(206, "GIF8")}, "HTTP 206"},
-        {"other 2xx", {status(203, "GIF89a from a proxy")}, "HTTP 203"},
-        {"final 304", {status(304, "")}, "HTTP 304"},
-        {"302 without a Location", {status(302, "moved somewhere")}, "HTTP 302"},
-        {"300 choices", {redirect(300, "/hop5")}, "HTTP 300"},
-        {"redirect to http", {redirect(302, std::string("http://") + auroral_host + "/hop5")},
-         "a redirect to plain http was refused"},
-        {"redirect to ftp", {redirect(302, "ftp://127.0.0.1/pmapN.gif")}, "unsupported address"},
-        {"conflicting lengths",
-         {raw_reply(head("200 OK\r\nContent-Length: 6\r\nContent-Length: 12\r\nConnection: close") +
-                    "GIF89a GIF89a")},
-         "the server's reply was not understood"},
-        {"not HTTP", {raw_reply("SSH-2.0-OpenSSH_9.2\r\n")}, "the server's reply was not understood"},
-        {"header too large", {raw_reply(head("200 OK\r\n" + big_header + "Content-Length: 3") + "GIF")},
-         "the server's reply was not understood"},
-        {"many header lines",
-         {raw_reply("HTTP/1.1 200 OK\r\n" + [] {
-             std::string lines;
-             for (int k = 0; k < 20000; ++k) lines += "X-Line: " + std::to_string(k) + "\r\n";
-             return lines;
-         }() + "Content-Length: 3\r\n\r\nGIF")},
-         "the server's reply was not understood"},
-        // A server dripping a byte now and then holds nobody.
-        {"dripping body", {then(cut_off("GIF89a", 100000), AfterReply::drip)}, "timed out", true, short_limits, 8},
-        {"dripping head", {then(raw_reply("HTTP/1.1 200 OK\r\nX-Slow: "), AfterReply::drip)}, "timed out", true,
-         short_limits, 8},
-        {"silent", {then(raw_reply("HTTP/1.1 200 OK\r\n"), AfterReply::hold)}, "timed out", true, short_limits, 8},
-        {"fast but endless", {then(raw_reply(head("200 OK\r\nConnection: close") + "GIF89a"), AfterReply::stream)},
-         "timed out", true,
-         "ORRERIX_TEST_DOWNLOAD_TIME_DIVISOR=300"},
-    };
-    for (const Case& c : cases) {
+    for (const DownloadCase& c : download_cases()) {
         SCOPED_TRACE(c.name);
         LoopbackServer server;
         server.reply(north, c.replies);
         for (int k = 1; k <= 5; ++k)
             server.reply("/hop" + std::to_string(k), {redirect(302, "/hop" + std::to_string(k + 1))});
         server.reply("/hop6", {ok("too far")});
+        server.reply("/moved", {ok(moved_image)});
         std::string base = c.replies.empty() ? "http://127.0.0.1:" + std::to_string(refused_port())
                                              : server.base_url();
         WorkDir dir;
-        if (c.earlier_file) dir.write("auroranorth.bmp", "the last good map");
+        dir.write("auroranorth.bmp", earlier_image);
+        // The tool inherits the umask of the test.
+        mode_t before = umask(022);
+        umask(c.umask >= 0 ? mode_t(c.umask) : before);
         auto start = std::chrono::steady_clock::now();
         ToolRun run = run_program("Calculators/Ovalcast2", routes_to(base) + "click 102\n",
-                                  c.env.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.env},
-                                  dir.path());
-        std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-        EXPECT_EQ(lines_of(run.out),
-                  (Lines{"dialog 101 \"Latest auroral ovals\"", "dialog 104 \"Downloading...\"",
-                         "download \"" + https(auroral_host, north) + "\" \"auroranorth.bmp\" failed",
-                         "end 104 0", "message \"Error\" \"Download failed: " + std::string(c.reason) + "\" 0",
-                         "end 101 0", "exit 0"}));
-        EXPECT_EQ(run.exit_code, 0);
-        if (c.max_seconds > 0) {
-            EXPECT_LT(took.count(), c.max_seconds);
-        }
-        if (c.earlier_file) {
-            EXPECT_EQ(dir.files(), std::set<std::string>{"auroranorth.bmp"});
-            EXPECT_EQ(dir.read("auroranorth.bmp"), "the last good map");
+                                  {"ORRERIX_TEST_DOWNLOAD_TIME_DIVISOR=" + std::to_string(c.divisor)}, dir.path());
+        std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+        umask(before);
+        if (c.failure.failed()) {
+            EXPECT_EQ(lines_of(run.out), failed_north(platform::failure_text(c.failure)));
         } else {
-            EXPECT_EQ(dir.files(), std::set<std::string>{});
+            EXPECT_EQ(lines_of(run.out), concat({{"dialog 101 \"Latest auroral ovals\""},
+                                                 fetched(104, https(auroral_host, north), "auroranorth.bmp"),
+                                                 {"end 101 0", "exit 0"}}));
+        }
+        EXPECT_EQ(run.exit_code, 0);
+        if (c.before_total) {
+            EXPECT_LT(took.count(), double(platform::real_download_limits.total_ms / c.divisor));
+        }
+        EXPECT_EQ(dir.files(), std::set<std::string>{"auroranorth.bmp"});
+        EXPECT_EQ(dir.read("auroranorth.bmp"), c.failure.failed() ? std::string(earlier_image) : c.image);
+        if (c.umask >= 0) {
+            EXPECT_EQ(mode_of(dir.path() + "/auroranorth.bmp"), mode_t(0666 & ~c.umask));
         }
     }
 }
 
-// The transcript of a press of "&North Pole" that fails for `reason`.
-Lines failed_north(const std::string& reason) {
-    return {"dialog 101 \"Latest auroral ovals\"", "dialog 104 \"Downloading...\"",
-            "download \"https://www.swpc.noaa.gov/pmap/gif/pmapN.gif\" \"auroranorth.bmp\" failed", "end 104 0",
-            "message \"Error\" \"Download failed: " + reason + "\" 0", "end 101 0", "exit 0"};
+TEST(DownloadAndShow, FailureWithoutAnEarlierFileLeavesNone) {
+    LoopbackServer server;
+    server.reply("/pmap/gif/pmapN.gif", {cut_off("GIF89a part", 100000)});
+    WorkDir dir;
+    ToolRun run = run_downloader("Ovalcast2", server.base_url(), "click 102\n", dir);
+    EXPECT_EQ(lines_of(run.out), failed_north("the transfer was cut off"));
+    EXPECT_EQ(dir.files(), std::set<std::string>{});
 }
 
 const char* const untrusted = "the server's certificate is not trusted";

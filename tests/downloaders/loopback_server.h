@@ -18,6 +18,7 @@ enum class AfterReply {
     hold,    // keeps it open, silent, until the client goes
     drip,    // sends one more byte every 20 ms, for ever
     stream,  // sends 4 KiB every 10 ms, for ever: fast, but never done
+    flood,   // sends 64 KiB chunks as fast as the client takes them, for ever
 };
 
 struct CannedReply {
@@ -27,6 +28,7 @@ struct CannedReply {
     size_t claimed_length = 0;  // a Content-Length above the body's: the reply is cut off
     std::string raw;            // when set, sent exactly instead of a composed reply
     AfterReply after = AfterReply::close;
+    std::string repeated;  // when set, what `after` sends again and again
 };
 
 inline CannedReply ok(const std::string& body) { return {200, body, "", 0, "", AfterReply::close}; }
@@ -37,10 +39,16 @@ inline CannedReply cut_off(const std::string& body, size_t claimed_length) {
     return {200, body, "", claimed_length, "", AfterReply::close};
 }
 // Sends `bytes` as they are, whatever they are.
-inline CannedReply raw_reply(const std::string& bytes) { return {0, "", "", 0, bytes, AfterReply::close}; }
+inline CannedReply raw_reply(const std::string& bytes) { return {0, "", "", 0, bytes, AfterReply::close, ""}; }
 // `reply`, then `after` in place of closing.
 inline CannedReply then(CannedReply reply, AfterReply after) {
     reply.after = after;
+    return reply;
+}
+// `reply`, then `repeated` sent by `after` for ever.
+inline CannedReply then(CannedReply reply, AfterReply after, const std::string& repeated) {
+    reply.after = after;
+    reply.repeated = repeated;
     return reply;
 }
 
@@ -89,7 +97,7 @@ private:
     struct Connection;
     void serve();
     void answer(Connection& connection);
-    void keep_sending(Connection& connection, AfterReply after);
+    void keep_sending(Connection& connection, AfterReply after, const std::string& repeated);
 
     Transport transport_;
     ssl_ctx_st* tls_ = nullptr;
@@ -107,5 +115,7 @@ private:
     std::thread thread_;
 };
 
-// A loopback port on which nothing listens: connections are refused.
+// A loopback port on which nothing listens: connections are refused. The
+// port stays bound (never listening) for the process's life, so no other
+// program can take its number.
 int refused_port();
