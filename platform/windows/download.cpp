@@ -4,7 +4,12 @@
 // rules, and a watchdog that holds every wait to the transfer's limits.
 #include "platform/core/download.h"
 
+// WinSock's header goes before <windows.h>.
+#include <winsock2.h>
+#include <ws2tcpip.h>
+
 #include <windows.h>
+#include <psapi.h>
 #include <winhttp.h>
 
 #include <cstdlib>
@@ -30,16 +35,55 @@ struct InternetHandle {
     InternetHandle& operator=(const InternetHandle&) = delete;
 };
 
-// Ends a request when its transfer runs out of time, whatever WinHTTP is
-// waiting for: WinHTTP's own timeouts restart on every byte, so a server
-// trickling its head would hold a call for ever. Closing the handles ends
-// the call under way.
+// The memory the process has taken, in bytes.
+unsigned long long process_memory() {
+    PROCESS_MEMORY_COUNTERS counters = {};
+    counters.cb = sizeof counters;
+    return K32GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters) ? counters.PagefileUsage : 0;
+}
+
+// A reply's head larger than max_head_bytes never reaches us whole where
+// WinHTTP bounds it; where it does not, the process growing by this much
+// while a reply is under way shows a head that never ends.
+constexpr unsigned long long max_growth_bytes = 32ULL * 1024 * 1024;
+constexpr DWORD memory_look_ms = 50;
+
+// Shuts every connected TCP socket of the process whose peer has `port`:
+// the transfer's, as no other connection is open while a tool downloads.
+// Where closing a WinHTTP handle does not end the call under way (Wine),
+// the end of its connection does.
+void shut_connections_to(INTERNET_PORT port) {
+    WSADATA data;
+    if (WSAStartup(MAKEWORD(2, 2), &data) != 0) return;
+    for (UINT_PTR value = 4; value < 0x10000; value += 4) {
+        SOCKET socket = static_cast<SOCKET>(value);
+        int type = 0, size = sizeof type;
+        if (getsockopt(socket, SOL_SOCKET, SO_TYPE, reinterpret_cast<char*>(&type), &size) != 0 ||
+            type != SOCK_STREAM)
+            continue;
+        sockaddr_storage peer = {};
+        int peer_size = sizeof peer;
+        if (getpeername(socket, reinterpret_cast<sockaddr*>(&peer), &peer_size) != 0) continue;
+        u_short peer_port = peer.ss_family == AF_INET    ? reinterpret_cast<sockaddr_in*>(&peer)->sin_port
+                            : peer.ss_family == AF_INET6 ? reinterpret_cast<sockaddr_in6*>(&peer)->sin6_port
+                                                         : 0;
+        if (ntohs(peer_port) == port) shutdown(socket, SD_BOTH);
+    }
+    WSACleanup();
+}
+
+// Ends a request when its transfer runs out of time or its head outgrows
+// any bound, whatever WinHTTP is waiting for: WinHTTP's own timeouts
+// restart on every byte, so a server trickling its head would hold a call
+// for ever. Closing the handles ends the call under way on Windows; the
+// end of the connection does so everywhere.
 class Watchdog {
 public:
-    Watchdog(TransferClock& clock, long long bytes, InternetHandle& session, InternetHandle& connection,
-             InternetHandle& request)
-        : clock_(clock), bytes_(bytes), handles_{&request, &connection, &session} {
+    Watchdog(TransferClock& clock, long long bytes, INTERNET_PORT port, InternetHandle& session,
+             InternetHandle& connection, InternetHandle& request)
+        : clock_(clock), bytes_(bytes), port_(port), handles_{&request, &connection, &session} {
         InitializeCriticalSection(&lock_);
+        memory_at_start_ = process_memory();
         stop_ = CreateEventA(NULL, TRUE, FALSE, NULL);
         if (stop_) thread_ = CreateThread(NULL, 0, &Watchdog::run, this, 0, NULL);
     }
@@ -60,15 +104,16 @@ public:
     bool progress(long long bytes) {
         EnterCriticalSection(&lock_);
         bytes_ = bytes;
-        bool in_time = !fired_ && transfer_in_time(clock_, now_ms(), bytes_);
+        bool in_time = verdict_ == DownloadReason::none && transfer_in_time(clock_, now_ms(), bytes_);
         LeaveCriticalSection(&lock_);
         return in_time;
     }
-    bool fired() {
+    // Why the watchdog ended the request, none while it has not.
+    DownloadReason verdict() {
         EnterCriticalSection(&lock_);
-        bool fired = fired_;
+        DownloadReason verdict = verdict_;
         LeaveCriticalSection(&lock_);
-        return fired;
+        return verdict;
     }
 
 private:
@@ -80,28 +125,36 @@ private:
         for (;;) {
             EnterCriticalSection(&lock_);
             long long now = now_ms();
-            bool in_time = transfer_in_time(clock_, now, bytes_);
+            if (!transfer_in_time(clock_, now, bytes_))
+                verdict_ = DownloadReason::timed_out;
+            else if (memory_at_start_ && process_memory() > memory_at_start_ + max_growth_bytes)
+                verdict_ = DownloadReason::not_understood;
+            DownloadReason verdict = verdict_;
             DWORD wait = DWORD(transfer_ms_left(clock_, now));
-            if (!in_time) {
-                fired_ = true;
-                // The request first, ending its call; its owners see them gone.
+            LeaveCriticalSection(&lock_);
+            if (verdict != DownloadReason::none) {
+                // The request first. Its owners look at the handles only
+                // once this thread has ended.
                 for (InternetHandle* h : handles_) {
                     if (h->handle) WinHttpCloseHandle(h->handle);
                     h->handle = nullptr;
                 }
+                shut_connections_to(port_);
+                return;
             }
-            LeaveCriticalSection(&lock_);
-            if (!in_time || WaitForSingleObject(stop_, wait) != WAIT_TIMEOUT) return;
+            if (WaitForSingleObject(stop_, wait < memory_look_ms ? wait : memory_look_ms) != WAIT_TIMEOUT) return;
         }
     }
 
     TransferClock& clock_;
     long long bytes_;
+    INTERNET_PORT port_;
     InternetHandle* handles_[3];
+    unsigned long long memory_at_start_ = 0;
     CRITICAL_SECTION lock_;
     HANDLE stop_ = NULL;
     HANDLE thread_ = NULL;
-    bool fired_ = false;
+    DownloadReason verdict_ = DownloadReason::none;
 };
 
 // Addresses are checked to be printable ASCII before they get here.
@@ -147,11 +200,20 @@ struct Exchange {
     long long body_bytes = 0;
 };
 
-// Why the last WinHTTP call failed: the watchdog's verdict when it ended it.
-DownloadFailure call_failure(Watchdog& watchdog) {
+// Why the transfer ends once it is no longer in time.
+DownloadFailure out_of_time(Watchdog& watchdog) {
+    DownloadReason verdict = watchdog.verdict();
+    return verdict != DownloadReason::none ? verdict : DownloadReason::timed_out;
+}
+
+// Why the last WinHTTP call failed: the watchdog's verdict when it ended
+// it. Once the head has come, a failed read is a transfer cut off.
+DownloadFailure call_failure(Watchdog& watchdog, bool in_body = false) {
     DWORD error = GetLastError();
-    if (watchdog.fired()) return DownloadReason::timed_out;
-    return system_error_reason(error);
+    DownloadReason verdict = watchdog.verdict();
+    if (verdict != DownloadReason::none) return verdict;
+    DownloadReason reason = system_error_reason(error);
+    return in_body && reason == DownloadReason::network_failure ? DownloadReason::cut_off : reason;
 }
 
 // Reads the body of a 200 reply into the file; none when it came whole:
@@ -162,18 +224,18 @@ DownloadFailure read_body(HINTERNET request, Exchange& x, Watchdog& watchdog, lo
         // Only what has arrived: a read of a whole buffer would wait for it
         // to fill, however slowly the bytes drip.
         DWORD available = 0, read = 0;
-        if (!WinHttpQueryDataAvailable(request, &available)) return call_failure(watchdog);
+        if (!WinHttpQueryDataAvailable(request, &available)) return call_failure(watchdog, true);
         if (available == 0) break;
         if (!WinHttpReadData(request, buffer, available < sizeof buffer ? available : sizeof buffer, &read))
-            return call_failure(watchdog);
+            return call_failure(watchdog, true);
         if (read == 0) break;
         if (x.bytes_before + x.body_bytes + read > max_body_bytes) return DownloadReason::too_large;
         DWORD written = 0;
         if (!WriteFile(x.out, buffer, read, &written, NULL) || written != read) return DownloadReason::not_written;
         x.body_bytes += read;
-        if (!watchdog.progress(x.bytes_before + x.body_bytes)) return DownloadReason::timed_out;
+        if (!watchdog.progress(x.bytes_before + x.body_bytes)) return out_of_time(watchdog);
     }
-    if (watchdog.fired()) return DownloadReason::timed_out;
+    if (watchdog.verdict() != DownloadReason::none) return watchdog.verdict();
     if (length >= 0 && x.body_bytes != length) return DownloadReason::cut_off;
     return {};
 }
@@ -181,7 +243,11 @@ DownloadFailure read_body(HINTERNET request, Exchange& x, Watchdog& watchdog, lo
 // The final reply's head, after any interim 1xx replies; none when it came.
 DownloadFailure receive_head(HINTERNET request, Exchange& x, Watchdog& watchdog) {
     for (int interim = 0; interim < 16; ++interim) {
-        if (!WinHttpReceiveResponse(request, NULL)) return call_failure(watchdog);
+        if (!WinHttpReceiveResponse(request, NULL)) {
+            // A WinHTTP that does not go on past an interim reply (Wine).
+            if (interim > 0 && watchdog.verdict() == DownloadReason::none) return DownloadReason::not_understood;
+            return call_failure(watchdog);
+        }
         DWORD status = 0, size = sizeof status;
         if (!WinHttpQueryHeaders(request, WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER,
                                  WINHTTP_HEADER_NAME_BY_INDEX, &status, &size, WINHTTP_NO_HEADER_INDEX))
@@ -220,13 +286,17 @@ DownloadFailure exchange(const std::string& fetched, Exchange& x) {
     set_number(request.handle, WINHTTP_OPTION_MAX_RESPONSE_HEADER_SIZE, DWORD(max_head_bytes));
     // Closed by the watchdog when time runs out: the calls below take the handle as it is now.
     HINTERNET r = request.handle;
-    Watchdog watchdog(*x.clock, x.bytes_before, *x.session, connection, request);
+    Watchdog watchdog(*x.clock, x.bytes_before, port, *x.session, connection, request);
     if (!watchdog.watching()) return DownloadReason::no_service;
     if (!WinHttpSendRequest(r, WINHTTP_NO_ADDITIONAL_HEADERS, 0, WINHTTP_NO_REQUEST_DATA, 0, 0, 0))
         return call_failure(watchdog);
     DownloadFailure failure = receive_head(r, x, watchdog);
     if (failure.failed()) return failure;
-    if (!watchdog.progress(x.bytes_before)) return DownloadReason::timed_out;
+    if (!watchdog.progress(x.bytes_before)) return out_of_time(watchdog);
+    DWORD head_size = 0;
+    WinHttpQueryHeaders(r, WINHTTP_QUERY_RAW_HEADERS_CRLF, WINHTTP_HEADER_NAME_BY_INDEX, WINHTTP_NO_OUTPUT_BUFFER,
+                        &head_size, WINHTTP_NO_HEADER_INDEX);
+    if (head_size / sizeof(wchar_t) > max_head_bytes) return DownloadReason::not_understood;
 
     std::vector<std::string> locations = header_values(r, WINHTTP_QUERY_LOCATION);
     if (is_followed_redirect(x.status) && !locations.empty()) {

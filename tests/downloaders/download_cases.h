@@ -22,7 +22,21 @@ struct DownloadCase {
     // bound the run, not the machine's speed).
     bool before_total = false;
     int umask = -1;  // the tool's umask, where the image's permissions are checked
+    // Where Wine's WinHTTP hides from the program what the server sent (it
+    // drops a header line over 64 KiB, ends a cut chunked body as if it were
+    // whole, fails on an interim reply), what the program makes of it there.
+    bool wine_differs = false;
+    platform::DownloadFailure wine_failure;
+    std::string wine_image;
 };
+
+// `c`, as the program sees it under Wine.
+inline DownloadCase under_wine(DownloadCase c, platform::DownloadFailure failure, const std::string& image = "") {
+    c.wine_differs = true;
+    c.wine_failure = failure;
+    c.wine_image = image;
+    return c;
+}
 
 constexpr const char* earlier_image = "the last good map";
 constexpr const char* moved_image = "GIF89a the moved map";
@@ -57,8 +71,9 @@ inline std::vector<DownloadCase> download_cases() {
         {"redirect to http", {redirect(302, "http://www.swpc.noaa.gov/hop5")}, R::redirect_to_http},
         {"redirect to ftp", {redirect(302, "ftp://127.0.0.1/pmapN.gif")}, R::unsupported_address},
         {"not HTTP", {raw_reply("SSH-2.0-OpenSSH_9.2\r\n")}, R::not_understood},
-        {"header too large", {raw_reply(reply_head("200 OK\r\n" + big_header + "Content-Length: 3") + "GIF")},
-         R::not_understood},
+        under_wine({"header too large", {raw_reply(reply_head("200 OK\r\n" + big_header + "Content-Length: 3") + "GIF")},
+                    R::not_understood},
+                   {}, "GIF"),
         {"many header lines", {raw_reply("HTTP/1.1 200 OK\r\n" + many_lines + "Content-Length: 3\r\n\r\nGIF")},
          R::not_understood},
         {"endless headers", {then(raw_reply("HTTP/1.1 200 OK\r\n"), AfterReply::flood, "X-More: more\r\n")},
@@ -78,19 +93,26 @@ inline std::vector<DownloadCase> download_cases() {
         {"endless body", {then(raw_reply(reply_head("200 OK\r\nConnection: close") + "GIF89a"), AfterReply::flood)},
          R::too_large},
         // Interim replies come before the one that counts.
-        {"100 Continue first", {raw_reply("HTTP/1.1 100 Continue\r\n\r\n" + with_length("16").raw)}, {}, map},
-        {"103 Early Hints first",
-         {raw_reply("HTTP/1.1 103 Early Hints\r\nLink: </a.css>; rel=preload\r\n\r\n" + with_length("16").raw)},
-         {},
-         map},
+        under_wine({"100 Continue first", {raw_reply("HTTP/1.1 100 Continue\r\n\r\n" + with_length("16").raw)}, {}, map},
+                   R::not_understood),
+        under_wine({"103 Early Hints first",
+                    {raw_reply("HTTP/1.1 103 Early Hints\r\nLink: </a.css>; rel=preload\r\n\r\n" +
+                               with_length("16").raw)},
+                    {},
+                    map},
+                   R::not_understood),
         // A chunked body is whole only with its last, empty chunk.
         {"whole chunked body", {raw_reply(chunked_head() + "6\r\nGIF89a\r\n4\r\n map\r\n0\r\n\r\n")}, {}, "GIF89a map"},
-        {"chunked without the last chunk", {raw_reply(chunked_head() + "6\r\nGIF89a\r\n")}, R::cut_off},
-        {"chunked cut mid-chunk", {raw_reply(chunked_head() + "10\r\nGIF89a")}, R::cut_off},
+        under_wine({"chunked without the last chunk", {raw_reply(chunked_head() + "6\r\nGIF89a\r\n")}, R::cut_off}, {},
+                   "GIF89a"),
+        under_wine({"chunked cut mid-chunk", {raw_reply(chunked_head() + "10\r\nGIF89a")}, R::cut_off}, {}, "GIF89a"),
         {"chunk size not hex", {raw_reply(chunked_head() + "ZZ\r\nGIF89a\r\n0\r\n\r\n")}, R::cut_off},
-        {"negative chunk size", {raw_reply(chunked_head() + "-5\r\nGIF89a\r\n0\r\n\r\n")}, R::cut_off},
-        {"chunk size of 20 digits", {raw_reply(chunked_head() + "10000000000000000006\r\nGIF89a\r\n0\r\n\r\n")},
-         R::cut_off},
+        under_wine({"negative chunk size", {raw_reply(chunked_head() + "-5\r\nGIF89a\r\n0\r\n\r\n")}, R::cut_off}, {},
+                   "GIF89"),
+        under_wine({"chunk size of 20 digits",
+                    {raw_reply(chunked_head() + "10000000000000000006\r\nGIF89a\r\n0\r\n\r\n")},
+                    R::cut_off},
+                   {}, "GIF89a"),
         // Slow servers hold nobody: a byte now and then is far below the speed.
         {"dripping body", {then(cut_off("GIF89a", 100000), AfterReply::drip)}, R::timed_out, "", 20, true},
         {"trickled head", {then(raw_reply("HTTP/1.1 200 OK\r\nX-Slow: "), AfterReply::drip)}, R::timed_out, "", 20,

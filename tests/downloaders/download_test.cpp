@@ -91,6 +91,8 @@ public:
             dup2(null, 2);
             if (chdir(workdir.c_str()) != 0) _exit(126);
             setenv("ORRERIX_PLATFORM", "headless", 1);
+            // As a user's shell starts it: the test's own ignored SIGPIPE is not inherited.
+            signal(SIGPIPE, SIG_DFL);
             execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <set>
@@ -20,10 +21,12 @@
 
 #include <gtest/gtest.h>
 
+#include "downloaders/download_cases.h"
 #include "downloaders/loopback_server.h"
 #include "downloaders/private_network.h"
 #include "downloaders/test_certificates.h"
 #include "support/headless_run.h"
+#include "platform/core/download_rules.h"
 #include "wine_session.h"
 
 namespace {
@@ -128,6 +131,45 @@ TEST_P(WineDownloader, KeepsTheRulesOfItsFailureTable) {
             EXPECT_EQ(files_in(dir), std::set<std::string>{d.file});
             EXPECT_EQ(file_text(dir + "/" + d.file), *c.reason ? earlier : image);
         }
+    }
+}
+
+// The case table the Linux downloaders keep too, for the auroral one.
+TEST_F(WineDownloads, EachServerOfTheCaseTableGivesItsImageOrKeepsTheEarlierFileAndSaysWhy) {
+    const Downloader& d = downloaders[2];
+    for (DownloadCase c : download_cases()) {
+        if (c.umask >= 0) continue;  // the wineserver makes the files, with its own umask
+        if (c.wine_differs) {
+            c.failure = c.wine_failure;
+            c.image = c.wine_image;
+        }
+        SCOPED_TRACE(c.name);
+        LoopbackServer server;
+        server.reply(d.target, c.replies);
+        for (int k = 1; k <= 5; ++k)
+            server.reply("/hop" + std::to_string(k), {redirect(302, "/hop" + std::to_string(k + 1))});
+        server.reply("/hop6", {ok("too far")});
+        server.reply("/moved", {ok(moved_image)});
+        std::string base = c.replies.empty() ? "http://127.0.0.1:" + std::to_string(refused_port())
+                                             : server.base_url();
+        std::string dir = wine::fresh_folder();
+        std::ofstream(dir + "/" + d.file, std::ios::binary) << earlier_image;
+        auto start = std::chrono::steady_clock::now();
+        ToolRun run = drive(routed(d.program), d.caption, d.script,
+                            {"ORRERIX_LOOPBACK_URL=" + base,
+                             "ORRERIX_TEST_DOWNLOAD_TIME_DIVISOR=" + std::to_string(c.divisor)},
+                            dir);
+        std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+        Lines want = {"dialog \"" + std::string(d.caption) + "\""};
+        if (c.failure.failed())
+            want.push_back("message \"Error\" \"Download failed: " + platform::failure_text(c.failure) + "\"");
+        want.push_back("exit 0");
+        EXPECT_EQ(lines_of(run.out), want) << run.err;
+        if (c.before_total) {
+            EXPECT_LT(took.count(), double(platform::real_download_limits.total_ms / c.divisor));
+        }
+        EXPECT_EQ(files_in(dir), std::set<std::string>{d.file});
+        EXPECT_EQ(file_text(dir + "/" + d.file), c.failure.failed() ? std::string(earlier_image) : c.image);
     }
 }
 
