@@ -5,10 +5,12 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <ctime>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -384,6 +386,27 @@ TEST(DownloadAndShow, EndedMidTransferTheToolLeavesTheEarlierFileAlone) {
         EXPECT_EQ(dir.files(), std::set<std::string>{"auroranorth.bmp"});
         EXPECT_EQ(dir.read("auroranorth.bmp"), "the last good map");
     }
+}
+
+// What a tool killed between naming its file and renaming it would leave:
+// the next download in the folder removes the suite's own such files once
+// they are a day old, and nothing else.
+TEST(DownloadAndShow, ADownloadRemovesTheSuitesStaleTemporaryFilesOnly) {
+    LoopbackServer server;
+    server.reply("/pmap/gif/pmapN.gif", {ok("GIF89a north")});
+    WorkDir dir;
+    const char* const old_names[] = {".download-Ab12Cd", ".download-abcdef", ".download-abc", "notes.download-abcdef",
+                                     ".download-abcdefg"};
+    for (const char* name : old_names) {
+        dir.write(name, "left");
+        const timeval two_days_ago[2] = {{time(nullptr) - 2 * 86400, 0}, {time(nullptr) - 2 * 86400, 0}};
+        utimes((dir.path() + "/" + name).c_str(), two_days_ago);
+    }
+    dir.write(".download-fresh1", "under way in another tool");
+    ToolRun run = run_downloader("Ovalcast2", server.base_url(), "click 102\n", dir);
+    EXPECT_EQ(dir.read("auroranorth.bmp"), "GIF89a north");
+    EXPECT_EQ(dir.files(), (std::set<std::string>{"auroranorth.bmp", ".download-abc", "notes.download-abcdef",
+                                                  ".download-abcdefg", ".download-fresh1"}));
 }
 
 TEST(DownloadAndShow, WithoutLibcurlTheToolStartsAndSaysWhyItCannotDownload) {
