@@ -318,7 +318,11 @@ TEST_F(WineDownloads, EndedMidTransferTheToolLeavesOnlyTheEarlierFile) {
     // Written before the program could connect, so there by now.
     std::string pid = file_text(pid_file);
     EXPECT_FALSE(pid.empty());
-    if (!pid.empty()) wine::run({"taskkill", "/f", "/pid", pid.substr(0, pid.find('\n'))});
+    // The file ends its line the Windows way.
+    if (!pid.empty()) {
+        ToolRun kill = wine::run({"taskkill", "/f", "/pid", pid.substr(0, pid.find_first_of("\r\n"))});
+        EXPECT_EQ(kill.exit_code, 0) << kill.out << kill.err;
+    }
     driver.join();
     EXPECT_EQ(files_in(dir), std::set<std::string>{d.file});
     EXPECT_EQ(file_text(dir + "/" + d.file), "the last good image");
