@@ -243,10 +243,8 @@ TEST(DownloadAndShow, EachServerOfTheCaseTableGivesItsImageOrKeepsTheEarlierFile
         // The tool inherits the umask of the test.
         mode_t before = umask(022);
         umask(c.umask >= 0 ? mode_t(c.umask) : before);
-        auto start = std::chrono::steady_clock::now();
         ToolRun run = run_program("Calculators/Ovalcast2", routes_to(base) + "click 102\n",
                                   {"ORRERIX_TEST_DOWNLOAD_TIME_DIVISOR=" + std::to_string(c.divisor)}, dir.path());
-        std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
         umask(before);
         if (c.failure.failed()) {
             EXPECT_EQ(lines_of(run.out), failed_north(platform::failure_text(c.failure)));
@@ -257,7 +255,12 @@ TEST(DownloadAndShow, EachServerOfTheCaseTableGivesItsImageOrKeepsTheEarlierFile
         }
         EXPECT_EQ(run.exit_code, 0);
         if (c.before_total) {
-            EXPECT_LT(took.count(), double(platform::real_download_limits.total_ms / c.divisor));
+            // From the reply's first bytes until the client left, whatever
+            // the start-up took: the stall rule (a tenth of the total) ended
+            // it, well before the total limit.
+            long long held_ms = server.wait_for_transfer_end(60);
+            EXPECT_GE(held_ms, 0);
+            EXPECT_LT(held_ms, platform::real_download_limits.total_ms / c.divisor / 2);
         }
         EXPECT_EQ(dir.files(), std::set<std::string>{"auroranorth.bmp"});
         EXPECT_EQ(dir.read("auroranorth.bmp"), c.failure.failed() ? std::string(earlier_image) : c.image);

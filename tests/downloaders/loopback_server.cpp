@@ -234,6 +234,19 @@ void LoopbackServer::keep_sending(Connection& connection, AfterReply after, cons
         ++open_transfers_;
     }
     transfer_open_.notify_all();
+    auto start = std::chrono::steady_clock::now();
+    struct Ended {
+        LoopbackServer& server;
+        std::chrono::steady_clock::time_point start;
+        ~Ended() {
+            auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+            {
+                std::lock_guard<std::mutex> lock(server.mutex_);
+                server.transfer_ms_.push_back(ms.count());
+            }
+            server.transfer_open_.notify_all();
+        }
+    } ended{*this, start};
     std::string chunk = !repeated.empty()               ? repeated
                         : after == AfterReply::stream ? std::string(4096, 's')
                         : after == AfterReply::flood  ? std::string(65536, 'f')
@@ -257,6 +270,13 @@ void LoopbackServer::keep_sending(Connection& connection, AfterReply after, cons
 bool LoopbackServer::wait_for_open_transfer(int seconds) const {
     std::unique_lock<std::mutex> lock(mutex_);
     return transfer_open_.wait_for(lock, std::chrono::seconds(seconds), [this] { return open_transfers_ > 0; });
+}
+
+long long LoopbackServer::wait_for_transfer_end(int seconds) const {
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (!transfer_open_.wait_for(lock, std::chrono::seconds(seconds), [this] { return !transfer_ms_.empty(); }))
+        return -1;
+    return transfer_ms_.back();
 }
 
 int refused_port() {

@@ -92,6 +92,10 @@ public:
     // Waits until a reply has been sent and its connection is held, dripped
     // or streamed (the client is mid-transfer); false after `seconds`.
     bool wait_for_open_transfer(int seconds) const;
+    // Waits until the client has left a held, dripped or streamed transfer;
+    // how long it stayed after the reply's bytes were sent (ms), -1 when no
+    // such transfer ended within `seconds`.
+    long long wait_for_transfer_end(int seconds) const;
 
 private:
     struct Connection;
@@ -107,6 +111,7 @@ private:
     mutable std::mutex mutex_;
     mutable std::condition_variable transfer_open_;
     int open_transfers_ = 0;
+    std::vector<long long> transfer_ms_;  // of each ended held, dripped or streamed transfer
     std::map<std::string, std::vector<CannedReply>> replies_;
     std::map<std::string, size_t> served_;
     std::vector<std::string> requests_;

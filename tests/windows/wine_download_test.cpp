@@ -154,19 +154,22 @@ TEST_F(WineDownloads, EachServerOfTheCaseTableGivesItsImageOrKeepsTheEarlierFile
                                              : server.base_url();
         std::string dir = wine::fresh_folder();
         std::ofstream(dir + "/" + d.file, std::ios::binary) << earlier_image;
-        auto start = std::chrono::steady_clock::now();
         ToolRun run = drive(routed(d.program), d.caption, d.script,
                             {"ORRERIX_LOOPBACK_URL=" + base,
                              "ORRERIX_TEST_DOWNLOAD_TIME_DIVISOR=" + std::to_string(c.divisor)},
                             dir);
-        std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
         Lines want = {"dialog \"" + std::string(d.caption) + "\""};
         if (c.failure.failed())
             want.push_back("message \"Error\" \"Download failed: " + platform::failure_text(c.failure) + "\"");
         want.push_back("exit 0");
         EXPECT_EQ(lines_of(run.out), want) << run.err;
         if (c.before_total) {
-            EXPECT_LT(took.count(), double(platform::real_download_limits.total_ms / c.divisor));
+            // From the reply's first bytes until the client left, whatever
+            // the start-up took: the stall rule (a tenth of the total) ended
+            // it, well before the total limit.
+            long long held_ms = server.wait_for_transfer_end(60);
+            EXPECT_GE(held_ms, 0);
+            EXPECT_LT(held_ms, platform::real_download_limits.total_ms / c.divisor / 2);
         }
         EXPECT_EQ(files_in(dir), std::set<std::string>{d.file});
         EXPECT_EQ(file_text(dir + "/" + d.file), c.failure.failed() ? std::string(earlier_image) : c.image);
