@@ -23,8 +23,9 @@ struct DownloadCase {
     bool before_total = false;
     int umask = -1;  // the tool's umask, where the image's permissions are checked
     // Where Wine's WinHTTP hides from the program what the server sent (it
-    // drops a header line over 64 KiB, ends a cut chunked body as if it were
-    // whole, fails on an interim reply), what the program makes of it there.
+    // drops a header line over 64 KiB, takes a head or a chunked body cut
+    // short as whole, fails on an interim reply), what the program makes of
+    // it there.
     bool wine_differs = false;
     platform::DownloadFailure wine_failure;
     std::string wine_image;
@@ -60,6 +61,9 @@ inline std::vector<DownloadCase> download_cases() {
         {"server error", {status(503, "busy")}, DownloadFailure::http(503)},
         {"refused", {}, R::no_connection},
         {"cut off", {cut_off("GIF89a part", 100000)}, R::cut_off},
+        {"reset mid-body", {then(cut_off("GIF89a part", 100000), AfterReply::reset)}, R::cut_off},
+        under_wine({"reset mid-head", {then(raw_reply("HTTP/1.1 200 OK\r\nContent-"), AfterReply::reset)}, R::cut_off},
+                   R::no_image),
         {"six redirects", {redirect(302, "/hop1")}, R::too_many_redirects},
         // Only a 200 with a body is an image.
         {"no content", {status(204, "")}, R::no_image},

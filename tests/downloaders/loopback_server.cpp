@@ -223,7 +223,13 @@ void LoopbackServer::answer(Connection& connection) {
                                              (r.location.empty() ? "" : "Location: " + r.location + "\r\n") +
                                              "Connection: close\r\n\r\n" + r.body;
     connection.send_all(reply);
-    if (r.after != AfterReply::close) keep_sending(connection, r.after, r.repeated);
+    if (r.after == AfterReply::reset) {
+        // Closed with a zero linger time, the socket sends a reset.
+        linger abort{1, 0};
+        setsockopt(connection.fd, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+    } else if (r.after != AfterReply::close) {
+        keep_sending(connection, r.after, r.repeated);
+    }
 }
 
 // Holds, drips or streams on `connection` until the client closes it, a send

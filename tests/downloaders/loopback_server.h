@@ -19,6 +19,7 @@ enum class AfterReply {
     drip,    // sends one more byte every 20 ms, for ever
     stream,  // sends 4 KiB every 10 ms, for ever: fast, but never done
     flood,   // sends 64 KiB chunks as fast as the client takes them, for ever
+    reset,   // resets the connection (TCP RST) instead of closing it
 };
 
 struct CannedReply {
