@@ -127,10 +127,13 @@ TEST(DownloadRules, ContentLengthIsANumberAndAListOfOneValue) {
 
 TEST(DownloadRules, EachReasonHasItsOwnWords) {
     std::set<std::string> words;
-#define ORRERIX_REASON_WORDS(name, text) words.insert(text);
+    size_t reasons = 0;
+#define ORRERIX_REASON_WORDS(name, text) \
+    words.insert(text);                  \
+    ++reasons;
     ORRERIX_DOWNLOAD_REASONS(ORRERIX_REASON_WORDS)
 #undef ORRERIX_REASON_WORDS
-    EXPECT_EQ(words.size(), size_t(DownloadReason::old_library));
+    EXPECT_EQ(words.size(), reasons);
     EXPECT_EQ(failure_text(DownloadReason::timed_out), "timed out");
     EXPECT_EQ(failure_text(DownloadFailure::http(404)), "HTTP 404");
     EXPECT_EQ(failure_text(DownloadFailure::with_detail(DownloadReason::no_library, "no file")),
