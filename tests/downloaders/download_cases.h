@@ -15,8 +15,8 @@
 struct DownloadCase {
     std::string name;
     std::vector<CannedReply> replies;  // none: the connection is refused
-    platform::DownloadFailure failure;  // none: the image replaces the file
-    std::string image;                  // the file's bytes after a success
+    platform::DownloadFailure failure = {};  // none: the image replaces the file
+    std::string image = "";             // the file's bytes after a success
     int divisor = 1;                    // of the time limits (ORRERIX_TEST_DOWNLOAD_TIME_DIVISOR)
     // Ends by the stall rule: before the total limit (the divided limits
     // bound the run, not the machine's speed).
@@ -27,8 +27,8 @@ struct DownloadCase {
     // short as whole, fails on an interim reply), what the program makes of
     // it there.
     bool wine_differs = false;
-    platform::DownloadFailure wine_failure;
-    std::string wine_image;
+    platform::DownloadFailure wine_failure = {};
+    std::string wine_image = "";
 };
 
 // `c`, as the program sees it under Wine.

@@ -32,12 +32,12 @@ struct CannedReply {
     std::string repeated;  // when set, what `after` sends again and again
 };
 
-inline CannedReply ok(const std::string& body) { return {200, body, "", 0, "", AfterReply::close}; }
-inline CannedReply status(int code, const std::string& body) { return {code, body, "", 0, "", AfterReply::close}; }
-inline CannedReply redirect(int code, const std::string& to) { return {code, "", to, 0, "", AfterReply::close}; }
+inline CannedReply ok(const std::string& body) { return {200, body, "", 0, "", AfterReply::close, ""}; }
+inline CannedReply status(int code, const std::string& body) { return {code, body, "", 0, "", AfterReply::close, ""}; }
+inline CannedReply redirect(int code, const std::string& to) { return {code, "", to, 0, "", AfterReply::close, ""}; }
 // Sends `body` but announces `claimed_length` bytes, then closes.
 inline CannedReply cut_off(const std::string& body, size_t claimed_length) {
-    return {200, body, "", claimed_length, "", AfterReply::close};
+    return {200, body, "", claimed_length, "", AfterReply::close, ""};
 }
 // Sends `bytes` as they are, whatever they are.
 inline CannedReply raw_reply(const std::string& bytes) { return {0, "", "", 0, bytes, AfterReply::close, ""}; }
