@@ -275,12 +275,12 @@ TEST(DownloadAndShow, FailureWithoutAnEarlierFileLeavesNone) {
     server.reply("/pmap/gif/pmapN.gif", {cut_off("GIF89a part", 100000)});
     WorkDir dir;
     ToolRun run = run_downloader("Ovalcast2", server.base_url(), "click 102\n", dir);
-    EXPECT_EQ(lines_of(run.out), failed_north("the transfer was cut off"));
+    EXPECT_EQ(lines_of(run.out), failed_north(platform::reason_text(platform::DownloadReason::cut_off)));
     EXPECT_EQ(dir.files(), std::set<std::string>{});
 }
 
-const char* const untrusted = "the server's certificate is not trusted";
-const char* const no_secure_connection = "no secure connection to the server";
+const char* const untrusted = platform::reason_text(platform::DownloadReason::untrusted);
+const char* const no_secure_connection = platform::reason_text(platform::DownloadReason::no_secure_connection);
 
 TEST(DownloadAndShow, HttpsThatIsNotTrustedOrNotTlsReplacesNothing) {
     TestCertificates certificates;

@@ -152,8 +152,8 @@ Lines failed(const Downloader& d, const std::string& reason) {
             "exit 0"};
 }
 
-const char* const untrusted = "the server's certificate is not trusted";
-const char* const no_secure_connection = "no secure connection to the server";
+const char* const untrusted = platform::reason_text(platform::DownloadReason::untrusted);
+const char* const no_secure_connection = platform::reason_text(platform::DownloadReason::no_secure_connection);
 // Wine's WinHTTP reports a certificate it turns down as a failed handshake
 // (a channel error, with no secure-failure notice), Windows as untrusted:
 // either shows the certificate refused.
