@@ -93,8 +93,10 @@ public:
             dup2(null, 2);
             if (chdir(workdir.c_str()) != 0) _exit(126);
             setenv("ORRERIX_PLATFORM", "headless", 1);
-            // As a user's shell starts it: the test's own ignored SIGPIPE is not inherited.
-            signal(SIGPIPE, SIG_DFL);
+            // As a user's shell starts it: signals the test or its shell
+            // ignore (SIGPIPE; SIGINT and SIGQUIT of a background job) are
+            // not ignored by the tool.
+            for (int s : {SIGPIPE, SIGINT, SIGQUIT, SIGHUP, SIGTERM}) signal(s, SIG_DFL);
             execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
