@@ -126,10 +126,14 @@ install: build
 	cmake -S . -B $(BUILD) -DCMAKE_INSTALL_PREFIX=$(PREFIX)
 	cmake --build $(BUILD) -j $(JOBS)
 	cmake --install $(BUILD)
+	@printf '%s\n' '$(if $(DESTDIR),$(abspath $(DESTDIR)))' > $(BUILD)/install_root.txt
 
-# Removes what the last `make install` installed.
+# Removes what the last `make install` installed, under the DESTDIR it used
+# (recorded then), whatever DESTDIR says now.
 uninstall:
-	cmake --build $(BUILD) --target uninstall
+	@test -f $(BUILD)/install_root.txt || { echo "make uninstall: no make install to undo in $(BUILD)"; exit 1; }
+	env -u DESTDIR cmake -DMANIFEST=$(BUILD)/install_manifest.txt -DROOT="$$(cat $(BUILD)/install_root.txt)" \
+	  -P desktop/uninstall.cmake
 
 # The Debian package, orrerix_<version>_<arch>.deb, in $(PACKAGE_BUILD). Its
 # programs use the system's shared libraries, as Debian wants, not the

@@ -1,13 +1,19 @@
 # Removes every file an install wrote (its manifest, which lists them without
-# DESTDIR; the same DESTDIR is taken from the environment), then the suite's
-# own folders when they are left empty.
+# DESTDIR), then the suite's own folders when they are left empty. The files
+# are under ROOT when it is given (the DESTDIR that install used, "" for
+# none), else under the DESTDIR of the environment.
 if(NOT EXISTS "${MANIFEST}")
   message(FATAL_ERROR "nothing to uninstall: no ${MANIFEST} (run the install first)")
+endif()
+if(DEFINED ROOT)
+  set(root "${ROOT}")
+else()
+  set(root "$ENV{DESTDIR}")
 endif()
 file(STRINGS "${MANIFEST}" files)
 set(folders)
 foreach(f ${files})
-  set(f "$ENV{DESTDIR}${f}")
+  set(f "${root}${f}")
   if(EXISTS "${f}" OR IS_SYMLINK "${f}")
     message(STATUS "Removing ${f}")
     file(REMOVE "${f}")

@@ -3,6 +3,7 @@
 #include "platform/console/console_keys.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <poll.h>
 #include <termios.h>
@@ -45,6 +46,34 @@ int take_sequence_rest() {
     return first;
 }
 
+// The terminal's settings while a key is awaited, for the handler: a tool
+// ended by a signal then leaves the terminal as it found it (echo on).
+termios settings_to_restore;
+volatile sig_atomic_t restore_pending = 0;
+constexpr int ending_signals[] = {SIGTERM, SIGINT, SIGHUP};
+
+extern "C" void restore_terminal_and_end(int signal_number) {
+    if (restore_pending) tcsetattr(STDIN_FILENO, TCSANOW, &settings_to_restore);
+    signal(signal_number, SIG_DFL);
+    raise(signal_number);
+}
+
+// Installed once, at the first key read; a signal the process ignores stays ignored.
+void watch_ending_signals() {
+    static bool watched = false;
+    if (watched) return;
+    watched = true;
+    for (int s : ending_signals) {
+        struct sigaction earlier = {};
+        sigaction(s, nullptr, &earlier);
+        if (earlier.sa_handler != SIG_DFL) continue;
+        struct sigaction action = {};
+        action.sa_handler = restore_terminal_and_end;
+        sigemptyset(&action.sa_mask);
+        sigaction(s, &action, nullptr);
+    }
+}
+
 }  // namespace
 
 bool console_has_keys() { return isatty(STDIN_FILENO) == 1; }
@@ -62,11 +91,15 @@ int console_read_key() {
     raw.c_iflag &= ~tcflag_t(ICRNL | INLCR | IGNCR | IXON);
     raw.c_cc[VMIN] = 1;
     raw.c_cc[VTIME] = 0;
+    watch_ending_signals();
+    settings_to_restore = saved;
+    restore_pending = 1;
     // TCSANOW keeps keys typed ahead; they are the user's next answers.
     tcsetattr(STDIN_FILENO, TCSANOW, &raw);
     int key = read_byte(-1);
     if (key == escape) pending_key = take_sequence_rest();
     tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+    restore_pending = 0;
     if (key == line_feed) return key_enter;
     return key == no_byte ? key_end_of_input : key;
 }

@@ -4,12 +4,19 @@
 
 #include <string>
 
+#include "platform/core/download_reasons.h"
+
 namespace platform {
 
 struct DownloadOutcome {
     bool ok = false;
-    std::string reason;  // why it failed, e.g. "HTTP 404"
+    std::string reason;  // why it failed, in words, e.g. "HTTP 404"
+    DownloadReason code = DownloadReason::none;
 };
+
+inline DownloadOutcome outcome_of(const DownloadFailure& failure) {
+    return {!failure.failed(), failure_text(failure), failure.reason};
+}
 
 // Downloads `url` into `file`; the file is replaced only by a complete image
 // and is left as it was after any failure.

@@ -13,22 +13,6 @@ std::map<std::string, std::string>& routes() {
     return table;
 }
 
-// The host of "scheme://[user@]host[:port]/path?query", in lower case, and
-// what follows the authority (path and query).
-void split_url(const std::string& url, std::string& host, std::string& rest) {
-    size_t start = url.find("://");
-    start = start == std::string::npos ? 0 : start + 3;
-    size_t end = url.find_first_of("/?#", start);
-    if (end == std::string::npos) end = url.size();
-    std::string authority = url.substr(start, end - start);
-    rest = url.substr(end);
-    size_t at = authority.rfind('@');
-    if (at != std::string::npos) authority.erase(0, at + 1);
-    size_t colon = authority.rfind(':');
-    if (colon != std::string::npos && authority.find(']', colon) == std::string::npos) authority.erase(colon);
-    host = lower_ascii(authority);
-}
-
 }  // namespace
 
 void set_download_route(const std::string& host, const std::string& base_url) {
@@ -43,9 +27,9 @@ bool find_download_route(const std::string& host, std::string& base_url) {
 }
 
 std::string routed_address(const std::string& url, bool& routed) {
-    std::string host, rest, base;
-    split_url(url, host, rest);
-    routed = find_download_route(host, base);
+    UrlParts parts = split_url(url);
+    std::string base, rest = parts.path + parts.query;
+    routed = find_download_route(parts.host, base);
     if (!routed) return url;
     while (!base.empty() && base.back() == '/') base.pop_back();
     return base + (rest.empty() || rest[0] != '/' ? "/" + rest : rest);

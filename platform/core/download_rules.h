@@ -9,7 +9,11 @@
 #pragma once
 
 #include <cstdlib>
+#include <limits>
 #include <string>
+#include <vector>
+
+#include "platform/core/download_reasons.h"
 
 namespace platform {
 
@@ -39,39 +43,51 @@ inline DownloadLimits download_limits(const char* text) {
     return limits;
 }
 
-// The failure reasons, worded once.
-namespace download_reason {
-constexpr const char* host_not_found = "host not found";
-constexpr const char* no_connection = "no connection to the server";
-// The browser knows it has no network at all (a phone offline).
-constexpr const char* no_network = "no network";
-constexpr const char* cut_off = "the transfer was cut off";
-constexpr const char* timed_out = "timed out";
-constexpr const char* too_many_redirects = "too many redirects";
-constexpr const char* redirect_to_http = "a redirect to plain http was refused";
-constexpr const char* untrusted = "the server's certificate is not trusted";
-// The TLS handshake failed for another reason (the server speaks no TLS).
-constexpr const char* no_secure_connection = "no secure connection to the server";
-constexpr const char* no_image = "the server sent no image";
-constexpr const char* not_written = "the file could not be written";
-constexpr const char* not_understood = "the server's reply was not understood";
-constexpr const char* malformed_address = "malformed address";
-constexpr const char* unsupported_address = "unsupported address";
-constexpr const char* no_service = "the download service could not start";
-}  // namespace download_reason
+// A reply's head larger than this is not taken in; a body larger than this
+// is no image of ours (the real ones are a few hundred KiB). Redirects'
+// bodies count against the same limit.
+constexpr size_t max_head_bytes = 64 * 1024;
+constexpr long long max_body_bytes = 64LL * 1024 * 1024;
 
 // Whether a reply with `status` is a redirect to follow (with its Location).
 inline bool is_followed_redirect(long status) {
     return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
 
-// Why a complete final reply is not an image, "" when it is one: only a 200
-// with a non-empty body replaces the file.
-inline std::string final_reply_failure(long status, long long body_bytes) {
-    if ((status == 200 && body_bytes == 0) || status == 204) return download_reason::no_image;
-    if (status == 200) return "";
-    if (status < 100 || status > 999) return download_reason::not_understood;
-    return "HTTP " + std::to_string(status);
+// Why a complete final reply is not an image, none when it is one: only a
+// 200 with a non-empty body replaces the file.
+inline DownloadFailure final_reply_failure(long status, long long body_bytes) {
+    if ((status == 200 && body_bytes == 0) || status == 204) return DownloadReason::no_image;
+    if (status == 200) return {};
+    if (status < 100 || status > 999) return DownloadReason::not_understood;
+    return DownloadFailure::http(status);
+}
+
+// The length that a reply's Content-Length header lines give: each holds
+// digits with optional blanks around them, or a comma-separated list of
+// such; every value must be the same. False for anything else, or a value
+// too large to hold.
+inline bool content_length_of(const std::vector<std::string>& lines, long long& length) {
+    bool found = false;
+    for (const std::string& line : lines) {
+        size_t k = 0;
+        for (;;) {
+            while (k < line.size() && (line[k] == ' ' || line[k] == '\t')) ++k;
+            long long value = 0;
+            size_t digits = 0;
+            for (; k < line.size() && line[k] >= '0' && line[k] <= '9'; ++k, ++digits) {
+                if (value > (std::numeric_limits<long long>::max() - (line[k] - '0')) / 10) return false;
+                value = value * 10 + (line[k] - '0');
+            }
+            while (k < line.size() && (line[k] == ' ' || line[k] == '\t')) ++k;
+            if (digits == 0 || (found && value != length)) return false;
+            length = value;
+            found = true;
+            if (k == line.size()) break;
+            if (line[k++] != ',') return false;
+        }
+    }
+    return found;
 }
 
 // The time limits of one download as it runs: fed the body bytes received
@@ -126,50 +142,84 @@ inline std::string scheme_of(const std::string& url) {
     return lower_ascii(url.substr(0, colon));
 }
 
-// Why `url` cannot be fetched, "" when it can: an http or https address
-// with a host and no byte that could change the request.
-inline std::string address_failure(const std::string& url) {
+// An address in its parts: "scheme://[user@]host[:port]/path?query#part".
+struct UrlParts {
+    std::string scheme;     // lower case, "" when there is none
+    bool has_authority = false;  // "//" follows the scheme
+    std::string origin;     // "scheme://authority", as written
+    std::string host;       // lower case, without user or port ("[::1]" keeps its brackets)
+    int port = 0;           // 0 when none is given, -1 when it is no port number
+    std::string path;       // from its '/' up to '?' or '#', "" when none
+    std::string query;      // from its '?' up to '#', "" when none
+};
+
+inline UrlParts split_url(const std::string& url) {
+    UrlParts parts;
+    parts.scheme = scheme_of(url);
+    size_t start = parts.scheme.empty() ? 0 : parts.scheme.size() + 1;
+    parts.has_authority = url.compare(start, 2, "//") == 0;
+    if (parts.has_authority) start += 2;
+    size_t end = parts.has_authority ? url.find_first_of("/?#", start) : start;
+    if (end == std::string::npos) end = url.size();
+    parts.origin = url.substr(0, end);
+    std::string authority = url.substr(start, end - start);
+    size_t at = authority.rfind('@');
+    if (at != std::string::npos) authority.erase(0, at + 1);
+    size_t colon = authority.rfind(':');
+    if (colon != std::string::npos && authority.find(']', colon) == std::string::npos) {
+        std::string port = authority.substr(colon + 1);
+        authority.erase(colon);
+        bool number = !port.empty() && port.size() <= 5 && port.find_first_not_of("0123456789") == std::string::npos;
+        parts.port = !port.empty() && !number ? -1 : number ? std::atoi(port.c_str()) : 0;
+        if (parts.port > 65535) parts.port = -1;
+    }
+    parts.host = lower_ascii(authority);
+    size_t query = url.find_first_of("?#", end);
+    size_t fragment = url.find('#', end);
+    parts.path = url.substr(end, (query == std::string::npos ? url.size() : query) - end);
+    if (query != std::string::npos && url[query] == '?')
+        parts.query = url.substr(query, (fragment == std::string::npos ? url.size() : fragment) - query);
+    return parts;
+}
+
+// Why `url` cannot be fetched, none when it can: an http or https address
+// with a host, a port if any, and no byte that could change the request.
+inline DownloadFailure address_failure(const std::string& url) {
     for (unsigned char c : url)
-        if (c <= ' ' || c >= 0x7F) return download_reason::malformed_address;
-    std::string scheme = scheme_of(url);
-    if (scheme != "http" && scheme != "https") return download_reason::unsupported_address;
-    size_t start = scheme.size() + 1;
-    if (url.compare(start, 2, "//") != 0 || url.find_first_of("/?#", start + 2) == start + 2 ||
-        start + 2 == url.size())
-        return download_reason::malformed_address;
-    return "";
+        if (c <= ' ' || c >= 0x7F) return DownloadReason::malformed_address;
+    UrlParts parts = split_url(url);
+    if (parts.scheme != "http" && parts.scheme != "https") return DownloadReason::unsupported_address;
+    if (!parts.has_authority || parts.host.empty() || parts.port < 0) return DownloadReason::malformed_address;
+    return {};
 }
 
 // The address a redirect from `from` to `location` leads to, or "" with
-// `reason` set: only http and https, never from https down to http.
-inline std::string redirect_target(const std::string& from, const std::string& location, std::string& reason) {
+// `failure` set: only http and https, never from https down to http.
+inline std::string redirect_target(const std::string& from, const std::string& location, DownloadFailure& failure) {
     std::string to = location.substr(0, location.find('#'));
-    size_t authority = from.find("://") + 3;
-    size_t path = from.find_first_of("/?#", authority);
-    if (path == std::string::npos) path = from.size();
-    std::string origin = from.substr(0, path);
-    std::string from_path = from.substr(path, from.find_first_of("?#", path) - path);
+    UrlParts origin = split_url(from);
+    failure = {};
     if (to.empty()) {
-        reason = download_reason::not_understood;
+        failure = DownloadReason::not_understood;
         return "";
     }
     if (!scheme_of(to).empty()) {
         // absolute already
     } else if (to.compare(0, 2, "//") == 0) {
-        to = scheme_of(from) + ":" + to;
+        to = origin.scheme + ":" + to;
     } else if (to[0] == '/') {
-        to = origin + to;
+        to = origin.origin + to;
     } else if (to[0] == '?') {
-        to = origin + (from_path.empty() ? "/" : from_path) + to;
+        to = origin.origin + (origin.path.empty() ? "/" : origin.path) + to;
     } else {
-        size_t slash = from_path.rfind('/');
-        to = origin + (slash == std::string::npos ? "/" : from_path.substr(0, slash + 1)) + to;
+        size_t slash = origin.path.rfind('/');
+        to = origin.origin + (slash == std::string::npos ? "/" : origin.path.substr(0, slash + 1)) + to;
     }
-    reason = address_failure(to);
-    if (reason == download_reason::malformed_address) reason = download_reason::not_understood;
-    if (reason.empty() && scheme_of(from) == "https" && scheme_of(to) == "http")
-        reason = download_reason::redirect_to_http;
-    return reason.empty() ? to : "";
+    failure = address_failure(to);
+    if (failure == DownloadReason::malformed_address) failure = DownloadReason::not_understood;
+    if (!failure.failed() && origin.scheme == "https" && scheme_of(to) == "http")
+        failure = DownloadReason::redirect_to_http;
+    return failure.failed() ? "" : to;
 }
 
 // What one request's reply came to, for the redirect rules.
@@ -180,24 +230,24 @@ struct ReplyEnd {
 };
 
 // A download by the rules: `url` checked, then one request after another
-// by `exchange(address, reply)` (which returns "" when the reply came
+// by `exchange(address, reply)` (which returns none when the reply came
 // whole, else why not) while the replies redirect, at most max_redirects
-// times and never down to http. "" after a complete 200 with a body, else
-// the reason.
+// times and never down to http. None after a complete 200 with a body,
+// else the reason.
 template <typename Exchange>
-std::string fetch_by_the_rules(const std::string& url, Exchange exchange) {
-    std::string reason = address_failure(url);
-    if (!reason.empty()) return reason;
+DownloadFailure fetch_by_the_rules(const std::string& url, Exchange exchange) {
+    DownloadFailure failure = address_failure(url);
+    if (failure.failed()) return failure;
     std::string address = url;
     for (int redirects = 0;; ++redirects) {
         ReplyEnd reply;
-        reason = exchange(address, reply);
-        if (!reason.empty()) return reason;
+        failure = exchange(address, reply);
+        if (failure.failed()) return failure;
         if (!is_followed_redirect(reply.status) || reply.location.empty())
             return final_reply_failure(reply.status, reply.body_bytes);
-        if (redirects == max_redirects) return download_reason::too_many_redirects;
-        address = redirect_target(address, reply.location, reason);
-        if (!reason.empty()) return reason;
+        if (redirects == max_redirects) return DownloadReason::too_many_redirects;
+        address = redirect_target(address, reply.location, failure);
+        if (failure.failed()) return failure;
     }
 }
 

@@ -12,26 +12,8 @@ var Orrerix = (function (P) {
   // --- test hooks ---------------------------------------------------------------
 
   // ?clock=YYYY-MM-DD HH:MM:SS.mmm fixes the UTC clock, as the headless
-  // script's clock command does; it writes the program's SYSTEMTIME.
-  function fixedClock(out) {
-    const text = params.get('clock');
-    if (!text) return false;
-    const m = /^(\d{4})-(\d\d)-(\d\d)[ T](\d\d):(\d\d):(\d\d)(?:\.(\d{1,3}))?$/.exec(text);
-    if (!m) {
-      console.warn('clock wants YYYY-MM-DD HH:MM:SS.mmm');
-      return false;
-    }
-    const [y, mo, d, h, mi, s] = m.slice(1, 7).map(Number), ms = Number(m[7] || 0);
-    const date = new Date(Date.UTC(y, mo - 1, d, h, mi, s, ms));
-    if (date.getUTCMonth() !== mo - 1 || date.getUTCDate() !== d || date.getUTCHours() !== h ||
-        date.getUTCMinutes() !== mi || date.getUTCSeconds() !== s) {
-      console.warn('clock: no such moment');
-      return false;
-    }
-    const fields = [y, mo, date.getUTCDay(), d, h, mi, s, ms];
-    for (let k = 0; k < fields.length; ++k) HEAPU16[(out >> 1) + k] = fields[k];
-    return true;
-  }
+  // script's clock command does; the program reads the text as that command does.
+  const clockText = () => params.get('clock') || '';
 
   // ?route=<host> (repeatable): images of that host are loaded from the
   // serving site itself, for tests; no other address can be named.
@@ -82,6 +64,6 @@ var Orrerix = (function (P) {
     destroyDialog: P.destroyDialog, setText: P.setText, setEnabled: P.setEnabled, setFocus: P.setFocus,
     openMessageBox: P.openMessageBox, closeMessageBox: P.closeMessageBox, findWindow: P.findWindow,
     foreignTitle: P.foreignTitle, postClose: P.postClose, shellOpen: P.shellOpen, loadImage: P.loadImage,
-    fixedClock, routedHosts,
+    clockText, routedHosts,
   };
 })(OrrerixPage);

@@ -13,6 +13,7 @@
 #include "platform/core/accessible_name.h"
 #include "platform/core/ansi_text.h"
 #include "platform/core/backend.h"
+#include "platform/core/clock_text.h"
 #include "platform/core/dialog_manager.h"
 #include "platform/core/dialog_units.h"
 #include "platform/core/download.h"
@@ -88,7 +89,7 @@ EM_JS(int, page_find_window, (const char* title), { return Orrerix.findWindow(UT
 EM_JS(char*, page_foreign_title, (int key), { return Orrerix.allocText(Orrerix.foreignTitle(key)); });
 EM_JS(int, page_post_close, (int key), { return Orrerix.postClose(key) ? 1 : 0; });
 EM_JS(int, page_shell_open, (const char* file), { return Orrerix.shellOpen(UTF8ToString(file)); });
-EM_JS(int, page_fixed_clock, (SYSTEMTIME* out), { return Orrerix.fixedClock(out) ? 1 : 0; });
+EM_JS(char*, page_clock_text, (), { return Orrerix.allocText(Orrerix.clockText()); });
 EM_JS(char*, page_routed_hosts, (), { return Orrerix.allocText(Orrerix.routedHosts()); });
 // clang-format on
 
@@ -124,7 +125,11 @@ public:
         page_measure_font(&letters_width, &height);
         units_ = base_units_from(letters_width, height);
         page_set_base_units(units_.x, units_.y);
-        clock_set_ = page_fixed_clock(&clock_) != 0;
+        char* clock = page_clock_text();
+        std::string clock_text = clock ? clock : "";
+        std::free(clock);
+        clock_set_ = !clock_text.empty() && parse_clock_text(clock_text, clock_);
+        if (!clock_text.empty() && !clock_set_) std::fprintf(stderr, "clock wants YYYY-MM-DD HH:MM:SS.mmm\n");
         // Test hook: images of these hosts come from the serving site itself,
         // never from any other address.
         char* hosts = page_routed_hosts();

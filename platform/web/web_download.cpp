@@ -30,20 +30,20 @@ EM_ASYNC_JS(int, page_load_image, (const char* url, const char* file, double con
 // what it can tell apart.
 struct ImageReason {
     Image result;
-    const char* reason;
+    DownloadReason reason;
 };
 constexpr ImageReason image_reasons[] = {
-    {Image::shown, ""},
-    {Image::no_image, download_reason::no_image},
-    {Image::timed_out, download_reason::timed_out},
-    {Image::no_connection, download_reason::host_not_found},
-    {Image::no_network, download_reason::no_network},
+    {Image::shown, DownloadReason::none},
+    {Image::no_image, DownloadReason::no_image},
+    {Image::timed_out, DownloadReason::timed_out},
+    {Image::no_connection, DownloadReason::host_not_found},
+    {Image::no_network, DownloadReason::no_network},
 };
 
-std::string download(const std::string& url, const std::string& file) {
-    if (file.empty()) return download_reason::not_written;
-    std::string reason = address_failure(url);
-    if (!reason.empty()) return reason;
+DownloadFailure download(const std::string& url, const std::string& file) {
+    if (file.empty()) return DownloadReason::no_file_name;
+    DownloadFailure failure = address_failure(url);
+    if (failure.failed()) return failure;
     bool routed = false;
     std::string address = routed_address(url, routed);
     DownloadLimits limits = download_limits(std::getenv(download_time_divisor_variable));
@@ -51,15 +51,15 @@ std::string download(const std::string& url, const std::string& file) {
                                          double(limits.total_ms)));
     for (const ImageReason& row : image_reasons)
         if (row.result == result) return row.reason;
-    return download_reason::no_image;
+    return DownloadReason::no_image;
 }
 
 }  // namespace
 
 DownloadOutcome download_to_file(const std::string& url, const std::string& file) {
-    std::string reason = download(url, file);
-    transcript_download(url, file, reason);
-    return {reason.empty(), reason};
+    DownloadOutcome outcome = outcome_of(download(url, file));
+    transcript_download(url, file, outcome.reason);
+    return outcome;
 }
 
 }  // namespace platform

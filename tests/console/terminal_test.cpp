@@ -1,5 +1,13 @@
 // Horizal2 on a pseudo-terminal with real keys: single keys without echo and
 // without Enter, typed-ahead text, and the cleared screen.
+#include <fcntl.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <unistd.h>
+#include <sys/wait.h>
+#include <termios.h>
+
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -86,6 +94,31 @@ TEST(HorizalTerminal, NonNumberIsAskedAgainAndTypedAheadNumbersAnswerLaterPrompt
         << run.shown;
     pty_type(run, "\x04");
     EXPECT_EQ(pty_finish(run), 0);
+}
+
+// Ended by a signal while it waits for a key, the program leaves the
+// terminal in line mode with echo, as it found it.
+TEST(HorizalTerminal, EndedAtAKeyPromptTheTerminalIsRestored) {
+    for (int signal_number : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(strsignal(signal_number));
+        PtyRun run = pty_start(program);
+        answer_prompts(run, worked_answers);
+        ASSERT_TRUE(pty_wait_for_key_read(run)) << run.shown;
+        // Held open here: a terminal nobody has open goes back to its defaults.
+        int terminal = open(ptsname(run.master), O_RDWR | O_NOCTTY);
+        ASSERT_GE(terminal, 0);
+        kill(run.pid, signal_number);
+        int status = 0;
+        ASSERT_EQ(waitpid(run.pid, &status, 0), run.pid);
+        run.ended = true;
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number) << status;
+        termios mode{};
+        EXPECT_EQ(tcgetattr(terminal, &mode), 0);
+        EXPECT_TRUE(mode.c_lflag & ECHO);
+        EXPECT_TRUE(mode.c_lflag & ICANON);
+        close(terminal);
+        pty_finish(run);
+    }
 }
 
 }  // namespace

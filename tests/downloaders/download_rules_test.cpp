@@ -1,6 +1,8 @@
 // The download rules both systems share: where a redirect leads, which
 // addresses are fetched, and when the time limits end a transfer.
+#include <set>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -15,50 +17,136 @@ TEST(DownloadRules, RedirectsResolveAsBrowsersDoAndNeverLeaveHttps) {
         const char* from;
         const char* location;
         const char* to;      // "" when refused
-        const char* reason;  // when refused
+        DownloadReason reason;  // when refused
     };
     const Case cases[] = {
-        {"https://a.org/x/y.gif?q=1", "/z.gif", "https://a.org/z.gif", ""},
-        {"https://a.org/x/y.gif?q=1", "z.gif", "https://a.org/x/z.gif", ""},
-        {"https://a.org/x/y.gif?q=1", "?q=2", "https://a.org/x/y.gif?q=2", ""},
-        {"https://a.org", "z.gif", "https://a.org/z.gif", ""},
-        {"https://a.org/x", "//b.org/z.gif#part", "https://b.org/z.gif", ""},
-        {"http://a.org/x", "HTTPS://b.org/z.gif", "HTTPS://b.org/z.gif", ""},
-        {"http://a.org/x", "http://b.org:8080/z", "http://b.org:8080/z", ""},
-        {"https://a.org/x", "http://a.org/x", "", "a redirect to plain http was refused"},
-        {"https://a.org/x", "HTTP://a.org/x", "", "a redirect to plain http was refused"},
-        {"https://a.org/x", "ftp://a.org/x", "", "unsupported address"},
-        {"https://a.org/x", "file:///etc/passwd", "", "unsupported address"},
-        {"https://a.org/x", "/a b", "", "the server's reply was not understood"},
-        {"https://a.org/x", "/a\r\nX-Injected: 1", "", "the server's reply was not understood"},
-        {"https://a.org/x", "", "", "the server's reply was not understood"},
-        {"https://a.org/x", "https:///x", "", "the server's reply was not understood"},
+        {"https://a.org/x/y.gif?q=1", "/z.gif", "https://a.org/z.gif", DownloadReason::none},
+        {"https://a.org/x/y.gif?q=1", "z.gif", "https://a.org/x/z.gif", DownloadReason::none},
+        {"https://a.org/x/y.gif?q=1", "?q=2", "https://a.org/x/y.gif?q=2", DownloadReason::none},
+        {"https://a.org", "z.gif", "https://a.org/z.gif", DownloadReason::none},
+        {"https://a.org/x", "//b.org/z.gif#part", "https://b.org/z.gif", DownloadReason::none},
+        {"http://a.org/x", "HTTPS://b.org/z.gif", "HTTPS://b.org/z.gif", DownloadReason::none},
+        {"http://a.org/x", "http://b.org:8080/z", "http://b.org:8080/z", DownloadReason::none},
+        {"https://a.org/x", "http://a.org/x", "", DownloadReason::redirect_to_http},
+        {"https://a.org/x", "HTTP://a.org/x", "", DownloadReason::redirect_to_http},
+        {"https://a.org/x", "ftp://a.org/x", "", DownloadReason::unsupported_address},
+        {"https://a.org/x", "file:///etc/passwd", "", DownloadReason::unsupported_address},
+        {"https://a.org/x", "/a b", "", DownloadReason::not_understood},
+        {"https://a.org/x", "/a\r\nX-Injected: 1", "", DownloadReason::not_understood},
+        {"https://a.org/x", "", "", DownloadReason::not_understood},
+        {"https://a.org/x", "https:///x", "", DownloadReason::not_understood},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.from) + " -> " + c.location);
-        std::string reason;
-        EXPECT_EQ(redirect_target(c.from, c.location, reason), c.to);
-        EXPECT_EQ(reason, c.reason);
+        DownloadFailure failure;
+        EXPECT_EQ(redirect_target(c.from, c.location, failure), c.to);
+        EXPECT_EQ(failure.reason, c.reason);
     }
 }
 
 TEST(DownloadRules, OnlyHttpAndHttpsAddressesWithAHostAreFetched) {
-    EXPECT_EQ(address_failure("https://soho.nascom.nasa.gov/data/latest.jpg"), "");
-    EXPECT_EQ(address_failure("http://127.0.0.1:8080"), "");
-    EXPECT_EQ(address_failure("ftp://a.org/x"), "unsupported address");
-    EXPECT_EQ(address_failure("a.org/x"), "unsupported address");
-    EXPECT_EQ(address_failure("https:/a.org/x"), "malformed address");
-    EXPECT_EQ(address_failure("https://"), "malformed address");
-    EXPECT_EQ(address_failure("https://a.org/x y"), "malformed address");
+    EXPECT_FALSE(address_failure("https://soho.nascom.nasa.gov/data/latest.jpg").failed());
+    EXPECT_FALSE(address_failure("http://127.0.0.1:8080").failed());
+    EXPECT_EQ(address_failure("ftp://a.org/x").reason, DownloadReason::unsupported_address);
+    EXPECT_EQ(address_failure("a.org/x").reason, DownloadReason::unsupported_address);
+    EXPECT_EQ(address_failure("https:/a.org/x").reason, DownloadReason::malformed_address);
+    EXPECT_EQ(address_failure("https://").reason, DownloadReason::malformed_address);
+    EXPECT_EQ(address_failure("https://a.org/x y").reason, DownloadReason::malformed_address);
+    EXPECT_EQ(address_failure("https://a.org:x/y").reason, DownloadReason::malformed_address);
+    EXPECT_EQ(address_failure("https://a.org:65536/y").reason, DownloadReason::malformed_address);
+    EXPECT_EQ(address_failure("https://user@/y").reason, DownloadReason::malformed_address);
+}
+
+TEST(DownloadRules, OneSplitterGivesEachPartOfAnAddress) {
+    struct Case {
+        const char* url;
+        const char* host;
+        int port;
+        const char* origin;
+        const char* path;
+        const char* query;
+    };
+    const Case cases[] = {
+        {"https://User@WWW.A.org:8443/x/y.gif?q=1#top", "www.a.org", 8443, "https://User@WWW.A.org:8443", "/x/y.gif",
+         "?q=1"},
+        {"http://a.org", "a.org", 0, "http://a.org", "", ""},
+        {"http://a.org?q", "a.org", 0, "http://a.org", "", "?q"},
+        {"http://[::1]:99/p#f?x", "[::1]", 99, "http://[::1]:99", "/p", ""},
+        {"http://[::1]/p", "[::1]", 0, "http://[::1]", "/p", ""},
+        {"http://a.org:/p", "a.org", 0, "http://a.org:", "/p", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url);
+        UrlParts parts = split_url(c.url);
+        EXPECT_EQ(parts.host, c.host);
+        EXPECT_EQ(parts.port, c.port);
+        EXPECT_EQ(parts.origin, c.origin);
+        EXPECT_EQ(parts.path, c.path);
+        EXPECT_EQ(parts.query, c.query);
+    }
+}
+
+TEST(DownloadRules, ContentLengthIsANumberAndAListOfOneValue) {
+    struct Case {
+        std::vector<std::string> lines;
+        bool valid;
+        long long length;
+    };
+    const Case cases[] = {
+        {{"8"}, true, 8},
+        {{"0008"}, true, 8},
+        {{"8 "}, true, 8},
+        {{" \t8\t"}, true, 8},
+        {{"5, 5"}, true, 5},
+        {{"5,5", "5"}, true, 5},
+        {{"0"}, true, 0},
+        {{"9223372036854775807"}, true, 9223372036854775807LL},
+        {{"9223372036854775808"}, false, 0},
+        {{"99999999999999999999999"}, false, 0},
+        {{"5, 6"}, false, 0},
+        {{"6", "12"}, false, 0},
+        {{""}, false, 0},
+        {{"-5"}, false, 0},
+        {{"+5"}, false, 0},
+        {{"5x"}, false, 0},
+        {{"0x10"}, false, 0},
+        {{"5 5"}, false, 0},
+        {{"5,"}, false, 0},
+        {{",5"}, false, 0},
+        {{}, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lines.empty() ? "(none)" : c.lines[0]);
+        long long length = -1;
+        EXPECT_EQ(content_length_of(c.lines, length), c.valid);
+        if (c.valid) {
+            EXPECT_EQ(length, c.length);
+        }
+    }
+}
+
+TEST(DownloadRules, EachReasonHasItsOwnWords) {
+    std::set<std::string> words;
+    size_t reasons = 0;
+#define ORRERIX_REASON_WORDS(name, text) \
+    words.insert(text);                  \
+    ++reasons;
+    ORRERIX_DOWNLOAD_REASONS(ORRERIX_REASON_WORDS)
+#undef ORRERIX_REASON_WORDS
+    EXPECT_EQ(words.size(), reasons);
+    EXPECT_EQ(failure_text(DownloadReason::timed_out), "timed out");
+    EXPECT_EQ(failure_text(DownloadFailure::http(404)), "HTTP 404");
+    EXPECT_EQ(failure_text(DownloadFailure::with_detail(DownloadReason::no_library, "no file")),
+              "libcurl could not be loaded: no file");
 }
 
 TEST(DownloadRules, OnlyTheFinalTwoHundredWithABodyIsAnImage) {
-    EXPECT_EQ(final_reply_failure(200, 1), "");
-    EXPECT_EQ(final_reply_failure(200, 0), "the server sent no image");
-    EXPECT_EQ(final_reply_failure(204, 0), "the server sent no image");
-    EXPECT_EQ(final_reply_failure(206, 10), "HTTP 206");
-    EXPECT_EQ(final_reply_failure(302, 10), "HTTP 302");
-    EXPECT_EQ(final_reply_failure(0, 10), "the server's reply was not understood");
+    EXPECT_FALSE(final_reply_failure(200, 1).failed());
+    EXPECT_EQ(final_reply_failure(200, 0).reason, DownloadReason::no_image);
+    EXPECT_EQ(final_reply_failure(204, 0).reason, DownloadReason::no_image);
+    EXPECT_EQ(failure_text(final_reply_failure(206, 10)), "HTTP 206");
+    EXPECT_EQ(failure_text(final_reply_failure(302, 10)), "HTTP 302");
+    EXPECT_EQ(final_reply_failure(0, 10).reason, DownloadReason::not_understood);
 }
 
 TEST(DownloadRules, TransferIsAbandonedBelowTheSpeedOverAWindowOrAfterTheTotal) {

@@ -4,10 +4,13 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
+#include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <ctime>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -18,7 +21,9 @@
 
 #include <gtest/gtest.h>
 
+#include "download_cases.h"
 #include "loopback_server.h"
+#include "platform/core/download_rules.h"
 #include "private_network.h"
 #include "support/headless_run.h"
 #include "test_certificates.h"
@@ -88,6 +93,10 @@ public:
             dup2(null, 2);
             if (chdir(workdir.c_str()) != 0) _exit(126);
             setenv("ORRERIX_PLATFORM", "headless", 1);
+            // As a user's shell starts it: signals the test or its shell
+            // ignore (SIGPIPE; SIGINT and SIGQUIT of a background job) are
+            // not ignored by the tool.
+            for (int s : {SIGPIPE, SIGINT, SIGQUIT, SIGHUP, SIGTERM}) signal(s, SIG_DFL);
             execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
@@ -206,97 +215,6 @@ TEST(DownloadAndShow, TypedSatelliteNumberIsPercentEncoded) {
     }
 }
 
-// A reply head with the given lines, then the blank line.
-std::string head(const std::string& lines) { return "HTTP/1.1 " + lines + "\r\n\r\n"; }
-
-// Time limits shortened for tests (stall window 1 s, 10 s in all).
-const std::string short_limits = "ORRERIX_TEST_DOWNLOAD_TIME_DIVISOR=60";
-
-TEST(DownloadAndShow, FailureKeepsTheEarlierFileOpensNothingAndSaysWhy) {
-    const std::string north = "/pmap/gif/pmapN.gif";
-    struct Case {
-        const char* name;
-        std::vector<CannedReply> replies;  // to the map's address; none: connection refused
-        const char* reason;
-        bool earlier_file = true;
-        std::string env = "";   // for the runs that need shortened time limits
-        double max_seconds = 0;  // when set: the run ends sooner (the stall rule, not the total limit)
-    };
-    const std::string big_header = "X-Pad: " + std::string(200 * 1024, 'x') + "\r\n";
-    const std::vector<Case> cases = {
-        {"not found", {status(404, "<html>Not found</html>")}, "HTTP 404"},
-        {"not found, no earlier file", {status(404, "<html>Not found</html>")}, "HTTP 404", false},
-        {"server error", {status(503, "busy")}, "HTTP 503"},
-        {"refused", {}, "no connection to the server"},
-        {"cut off", {cut_off("GIF89a part", 100000)}, "the transfer was cut off"},
-        {"six redirects", {redirect(302, "/hop1")}, "too many redirects"},
-        // Only a 200 with a body is an image.
-        {"no content", {status(204, "")}, "the server sent no image"},
-        {"empty 200", {ok("")}, "the server sent no image"},
-        {"partial content", {status(206, "GIF8")}, "HTTP 206"},
-        {"other 2xx", {status(203, "GIF89a from a proxy")}, "HTTP 203"},
-        {"final 304", {status(304, "")}, "HTTP 304"},
-        {"302 without a Location", {status(302, "moved somewhere")}, "HTTP 302"},
-        {"300 choices", {redirect(300, "/hop5")}, "HTTP 300"},
-        {"redirect to http", {redirect(302, std::string("http://") + auroral_host + "/hop5")},
-         "a redirect to plain http was refused"},
-        {"redirect to ftp", {redirect(302, "ftp://127.0.0.1/pmapN.gif")}, "unsupported address"},
-        {"conflicting lengths",
-         {raw_reply(head("200 OK\r\nContent-Length: 6\r\nContent-Length: 12\r\nConnection: close") +
-                    "GIF89a GIF89a")},
-         "the server's reply was not understood"},
-        {"not HTTP", {raw_reply("SSH-2.0-OpenSSH_9.2\r\n")}, "the server's reply was not understood"},
-        {"header too large", {raw_reply(head("200 OK\r\n" + big_header + "Content-Length: 3") + "GIF")},
-         "the server's reply was not understood"},
-        {"many header lines",
-         {raw_reply("HTTP/1.1 200 OK\r\n" + [] {
-             std::string lines;
-             for (int k = 0; k < 20000; ++k) lines += "X-Line: " + std::to_string(k) + "\r\n";
-             return lines;
-         }() + "Content-Length: 3\r\n\r\nGIF")},
-         "the server's reply was not understood"},
-        // A server dripping a byte now and then holds nobody.
-        {"dripping body", {then(cut_off("GIF89a", 100000), AfterReply::drip)}, "timed out", true, short_limits, 8},
-        {"dripping head", {then(raw_reply("HTTP/1.1 200 OK\r\nX-Slow: "), AfterReply::drip)}, "timed out", true,
-         short_limits, 8},
-        {"silent", {then(raw_reply("HTTP/1.1 200 OK\r\n"), AfterReply::hold)}, "timed out", true, short_limits, 8},
-        {"fast but endless", {then(cut_off("GIF89a", 1u << 30), AfterReply::stream)}, "timed out", true,
-         "ORRERIX_TEST_DOWNLOAD_TIME_DIVISOR=300"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        LoopbackServer server;
-        server.reply(north, c.replies);
-        for (int k = 1; k <= 5; ++k)
-            server.reply("/hop" + std::to_string(k), {redirect(302, "/hop" + std::to_string(k + 1))});
-        server.reply("/hop6", {ok("too far")});
-        std::string base = c.replies.empty() ? "http://127.0.0.1:" + std::to_string(refused_port())
-                                             : server.base_url();
-        WorkDir dir;
-        if (c.earlier_file) dir.write("auroranorth.bmp", "the last good map");
-        auto start = std::chrono::steady_clock::now();
-        ToolRun run = run_program("Calculators/Ovalcast2", routes_to(base) + "click 102\n",
-                                  c.env.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.env},
-                                  dir.path());
-        std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-        EXPECT_EQ(lines_of(run.out),
-                  (Lines{"dialog 101 \"Latest auroral ovals\"", "dialog 104 \"Downloading...\"",
-                         "download \"" + https(auroral_host, north) + "\" \"auroranorth.bmp\" failed",
-                         "end 104 0", "message \"Error\" \"Download failed: " + std::string(c.reason) + "\" 0",
-                         "end 101 0", "exit 0"}));
-        EXPECT_EQ(run.exit_code, 0);
-        if (c.max_seconds > 0) {
-            EXPECT_LT(took.count(), c.max_seconds);
-        }
-        if (c.earlier_file) {
-            EXPECT_EQ(dir.files(), std::set<std::string>{"auroranorth.bmp"});
-            EXPECT_EQ(dir.read("auroranorth.bmp"), "the last good map");
-        } else {
-            EXPECT_EQ(dir.files(), std::set<std::string>{});
-        }
-    }
-}
-
 // The transcript of a press of "&North Pole" that fails for `reason`.
 Lines failed_north(const std::string& reason) {
     return {"dialog 101 \"Latest auroral ovals\"", "dialog 104 \"Downloading...\"",
@@ -304,8 +222,67 @@ Lines failed_north(const std::string& reason) {
             "message \"Error\" \"Download failed: " + reason + "\" 0", "end 101 0", "exit 0"};
 }
 
-const char* const untrusted = "the server's certificate is not trusted";
-const char* const no_secure_connection = "no secure connection to the server";
+// The image's permissions.
+mode_t mode_of(const std::string& path) {
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+TEST(DownloadAndShow, EachServerOfTheCaseTableGivesItsImageOrKeepsTheEarlierFileAndSaysWhy) {
+    const std::string north = "/pmap/gif/pmapN.gif";
+    for (const DownloadCase& c : download_cases()) {
+        SCOPED_TRACE(c.name);
+        LoopbackServer server;
+        server.reply(north, c.replies);
+        for (int k = 1; k <= 5; ++k)
+            server.reply("/hop" + std::to_string(k), {redirect(302, "/hop" + std::to_string(k + 1))});
+        server.reply("/hop6", {ok("too far")});
+        server.reply("/moved", {ok(moved_image)});
+        std::string base = c.replies.empty() ? "http://127.0.0.1:" + std::to_string(refused_port())
+                                             : server.base_url();
+        WorkDir dir;
+        dir.write("auroranorth.bmp", earlier_image);
+        // The tool inherits the umask of the test.
+        mode_t before = umask(022);
+        umask(c.umask >= 0 ? mode_t(c.umask) : before);
+        ToolRun run = run_program("Calculators/Ovalcast2", routes_to(base) + "click 102\n",
+                                  {"ORRERIX_TEST_DOWNLOAD_TIME_DIVISOR=" + std::to_string(c.divisor)}, dir.path());
+        umask(before);
+        if (c.failure.failed()) {
+            EXPECT_EQ(lines_of(run.out), failed_north(platform::failure_text(c.failure)));
+        } else {
+            EXPECT_EQ(lines_of(run.out), concat({{"dialog 101 \"Latest auroral ovals\""},
+                                                 fetched(104, https(auroral_host, north), "auroranorth.bmp"),
+                                                 {"end 101 0", "exit 0"}}));
+        }
+        EXPECT_EQ(run.exit_code, 0);
+        if (c.before_total) {
+            // From the reply's first bytes until the client left, whatever
+            // the start-up took: the stall rule (a tenth of the total) ended
+            // it, well before the total limit.
+            long long held_ms = server.wait_for_transfer_end(60);
+            EXPECT_GE(held_ms, 0);
+            EXPECT_LT(held_ms, platform::real_download_limits.total_ms / c.divisor / 2);
+        }
+        EXPECT_EQ(dir.files(), std::set<std::string>{"auroranorth.bmp"});
+        EXPECT_EQ(dir.read("auroranorth.bmp"), c.failure.failed() ? std::string(earlier_image) : c.image);
+        if (c.umask >= 0) {
+            EXPECT_EQ(mode_of(dir.path() + "/auroranorth.bmp"), mode_t(0666 & ~c.umask));
+        }
+    }
+}
+
+TEST(DownloadAndShow, FailureWithoutAnEarlierFileLeavesNone) {
+    LoopbackServer server;
+    server.reply("/pmap/gif/pmapN.gif", {cut_off("GIF89a part", 100000)});
+    WorkDir dir;
+    ToolRun run = run_downloader("Ovalcast2", server.base_url(), "click 102\n", dir);
+    EXPECT_EQ(lines_of(run.out), failed_north(platform::reason_text(platform::DownloadReason::cut_off)));
+    EXPECT_EQ(dir.files(), std::set<std::string>{});
+}
+
+const char* const untrusted = platform::reason_text(platform::DownloadReason::untrusted);
+const char* const no_secure_connection = platform::reason_text(platform::DownloadReason::no_secure_connection);
 
 TEST(DownloadAndShow, HttpsThatIsNotTrustedOrNotTlsReplacesNothing) {
     TestCertificates certificates;
@@ -397,7 +374,7 @@ std::set<std::string> temporary_files(const WorkDir& dir) {
 }
 
 TEST(DownloadAndShow, EndedMidTransferTheToolLeavesTheEarlierFileAlone) {
-    const int signals[] = {SIGTERM, SIGINT, SIGHUP};
+    const int signals[] = {SIGTERM, SIGINT, SIGHUP, SIGKILL, SIGQUIT, SIGABRT, SIGSEGV, SIGPIPE};
     for (int signal_number : signals) {
         SCOPED_TRACE(strsignal(signal_number));
         LoopbackServer server;
@@ -406,14 +383,35 @@ TEST(DownloadAndShow, EndedMidTransferTheToolLeavesTheEarlierFileAlone) {
         dir.write("auroranorth.bmp", "the last good map");
         RunningTool tool("Calculators/Ovalcast2", routes_to(server.base_url()) + "click 102\n", dir.path());
         ASSERT_TRUE(server.wait_for_open_transfer(30));
-        // The image's first bytes are on their way into the temporary file.
-        EXPECT_EQ(temporary_files(dir).size(), 1u);
+        // The image's first bytes are on their way into a file with no name.
+        EXPECT_EQ(temporary_files(dir), std::set<std::string>{});
         kill(tool.pid(), signal_number);
         int status = tool.wait();
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number) << status;
         EXPECT_EQ(dir.files(), std::set<std::string>{"auroranorth.bmp"});
         EXPECT_EQ(dir.read("auroranorth.bmp"), "the last good map");
     }
+}
+
+// What a tool killed between naming its file and renaming it would leave:
+// the next download in the folder removes the suite's own such files once
+// they are a day old, and nothing else.
+TEST(DownloadAndShow, ADownloadRemovesTheSuitesStaleTemporaryFilesOnly) {
+    LoopbackServer server;
+    server.reply("/pmap/gif/pmapN.gif", {ok("GIF89a north")});
+    WorkDir dir;
+    const char* const old_names[] = {".download-Ab12Cd", ".download-abcdef", ".download-abc", "notes.download-abcdef",
+                                     ".download-abcdefg"};
+    for (const char* name : old_names) {
+        dir.write(name, "left");
+        const timeval two_days_ago[2] = {{time(nullptr) - 2 * 86400, 0}, {time(nullptr) - 2 * 86400, 0}};
+        utimes((dir.path() + "/" + name).c_str(), two_days_ago);
+    }
+    dir.write(".download-fresh1", "under way in another tool");
+    ToolRun run = run_downloader("Ovalcast2", server.base_url(), "click 102\n", dir);
+    EXPECT_EQ(dir.read("auroranorth.bmp"), "GIF89a north");
+    EXPECT_EQ(dir.files(), (std::set<std::string>{"auroranorth.bmp", ".download-abc", "notes.download-abcdef",
+                                                  ".download-abcdefg", ".download-fresh1"}));
 }
 
 TEST(DownloadAndShow, WithoutLibcurlTheToolStartsAndSaysWhyItCannotDownload) {

@@ -18,7 +18,10 @@ namespace {
 constexpr int poll_interval_ms = 50;
 constexpr int request_timeout_ms = 60000;  // a safety net, long enough for a loaded machine
 
-int bound_socket(int& port) {
+// A socket bound to `port` on the loopback interface (0: an ephemeral one).
+// `shared`: SO_REUSEADDR, for a listener; a socket that only holds a number
+// takes it alone.
+int bound_socket(int& port, bool shared = true) {
     // Not inherited: a program started meanwhile (a Wine server that lives
     // on) would hold the port after the server has gone.
     int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -28,7 +31,7 @@ int bound_socket(int& port) {
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     address.sin_port = htons(uint16_t(port));
     socklen_t size = sizeof address;
-    if (fd < 0 || setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) != 0 ||
+    if (fd < 0 || (shared && setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) != 0) ||
         bind(fd, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
         getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
         if (fd >= 0) close(fd);
@@ -220,19 +223,46 @@ void LoopbackServer::answer(Connection& connection) {
                                              (r.location.empty() ? "" : "Location: " + r.location + "\r\n") +
                                              "Connection: close\r\n\r\n" + r.body;
     connection.send_all(reply);
-    if (r.after != AfterReply::close) keep_sending(connection, r.after);
+    if (r.after == AfterReply::reset) {
+        // Closed with a zero linger time, the socket sends a reset.
+        linger abort{1, 0};
+        setsockopt(connection.fd, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+    } else if (r.after != AfterReply::close) {
+        keep_sending(connection, r.after, r.repeated);
+    }
 }
 
 // Holds, drips or streams on `connection` until the client closes it, a send
 // fails or the server stops.
-void LoopbackServer::keep_sending(Connection& connection, AfterReply after) {
+void LoopbackServer::keep_sending(Connection& connection, AfterReply after, const std::string& repeated) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         ++open_transfers_;
     }
     transfer_open_.notify_all();
-    const std::string chunk = after == AfterReply::stream ? std::string(4096, 's') : std::string(1, 'd');
-    int interval_ms = after == AfterReply::drip ? 20 : after == AfterReply::stream ? 10 : poll_interval_ms;
+    auto start = std::chrono::steady_clock::now();
+    struct Ended {
+        LoopbackServer& server;
+        std::chrono::steady_clock::time_point start;
+        ~Ended() {
+            auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+            {
+                std::lock_guard<std::mutex> lock(server.mutex_);
+                server.transfer_ms_.push_back(ms.count());
+            }
+            server.transfer_open_.notify_all();
+        }
+    } ended{*this, start};
+    std::string chunk = !repeated.empty()               ? repeated
+                        : after == AfterReply::stream ? std::string(4096, 's')
+                        : after == AfterReply::flood  ? std::string(65536, 'f')
+                                                      : std::string(1, 'd');
+    if (after == AfterReply::flood)
+        while (chunk.size() < 65536) chunk += chunk;
+    int interval_ms = after == AfterReply::drip     ? 20
+                      : after == AfterReply::stream ? 10
+                      : after == AfterReply::flood  ? 0
+                                                    : poll_interval_ms;
     while (!stopping_) {
         pollfd p{connection.fd, POLLIN, 0};
         int ready = poll(&p, 1, interval_ms);
@@ -248,9 +278,16 @@ bool LoopbackServer::wait_for_open_transfer(int seconds) const {
     return transfer_open_.wait_for(lock, std::chrono::seconds(seconds), [this] { return open_transfers_ > 0; });
 }
 
+long long LoopbackServer::wait_for_transfer_end(int seconds) const {
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (!transfer_open_.wait_for(lock, std::chrono::seconds(seconds), [this] { return !transfer_ms_.empty(); }))
+        return -1;
+    return transfer_ms_.back();
+}
+
 int refused_port() {
-    int port = 0;
-    int fd = bound_socket(port);
-    if (fd >= 0) close(fd);
-    return port;
+    // Bound but not listening: a connection to it is refused.
+    static int port = 0;
+    static int fd = bound_socket(port, false);
+    return fd >= 0 ? port : 0;
 }

@@ -18,6 +18,8 @@ enum class AfterReply {
     hold,    // keeps it open, silent, until the client goes
     drip,    // sends one more byte every 20 ms, for ever
     stream,  // sends 4 KiB every 10 ms, for ever: fast, but never done
+    flood,   // sends 64 KiB chunks as fast as the client takes them, for ever
+    reset,   // resets the connection (TCP RST) instead of closing it
 };
 
 struct CannedReply {
@@ -27,20 +29,27 @@ struct CannedReply {
     size_t claimed_length = 0;  // a Content-Length above the body's: the reply is cut off
     std::string raw;            // when set, sent exactly instead of a composed reply
     AfterReply after = AfterReply::close;
+    std::string repeated;  // when set, what `after` sends again and again
 };
 
-inline CannedReply ok(const std::string& body) { return {200, body, "", 0, "", AfterReply::close}; }
-inline CannedReply status(int code, const std::string& body) { return {code, body, "", 0, "", AfterReply::close}; }
-inline CannedReply redirect(int code, const std::string& to) { return {code, "", to, 0, "", AfterReply::close}; }
+inline CannedReply ok(const std::string& body) { return {200, body, "", 0, "", AfterReply::close, ""}; }
+inline CannedReply status(int code, const std::string& body) { return {code, body, "", 0, "", AfterReply::close, ""}; }
+inline CannedReply redirect(int code, const std::string& to) { return {code, "", to, 0, "", AfterReply::close, ""}; }
 // Sends `body` but announces `claimed_length` bytes, then closes.
 inline CannedReply cut_off(const std::string& body, size_t claimed_length) {
-    return {200, body, "", claimed_length, "", AfterReply::close};
+    return {200, body, "", claimed_length, "", AfterReply::close, ""};
 }
 // Sends `bytes` as they are, whatever they are.
-inline CannedReply raw_reply(const std::string& bytes) { return {0, "", "", 0, bytes, AfterReply::close}; }
+inline CannedReply raw_reply(const std::string& bytes) { return {0, "", "", 0, bytes, AfterReply::close, ""}; }
 // `reply`, then `after` in place of closing.
 inline CannedReply then(CannedReply reply, AfterReply after) {
     reply.after = after;
+    return reply;
+}
+// `reply`, then `repeated` sent by `after` for ever.
+inline CannedReply then(CannedReply reply, AfterReply after, const std::string& repeated) {
+    reply.after = after;
+    reply.repeated = repeated;
     return reply;
 }
 
@@ -84,12 +93,16 @@ public:
     // Waits until a reply has been sent and its connection is held, dripped
     // or streamed (the client is mid-transfer); false after `seconds`.
     bool wait_for_open_transfer(int seconds) const;
+    // Waits until the client has left a held, dripped or streamed transfer;
+    // how long it stayed after the reply's bytes were sent (ms), -1 when no
+    // such transfer ended within `seconds`.
+    long long wait_for_transfer_end(int seconds) const;
 
 private:
     struct Connection;
     void serve();
     void answer(Connection& connection);
-    void keep_sending(Connection& connection, AfterReply after);
+    void keep_sending(Connection& connection, AfterReply after, const std::string& repeated);
 
     Transport transport_;
     ssl_ctx_st* tls_ = nullptr;
@@ -99,6 +112,7 @@ private:
     mutable std::mutex mutex_;
     mutable std::condition_variable transfer_open_;
     int open_transfers_ = 0;
+    std::vector<long long> transfer_ms_;  // of each ended held, dripped or streamed transfer
     std::map<std::string, std::vector<CannedReply>> replies_;
     std::map<std::string, size_t> served_;
     std::vector<std::string> requests_;
@@ -107,5 +121,7 @@ private:
     std::thread thread_;
 };
 
-// A loopback port on which nothing listens: connections are refused.
+// A loopback port on which nothing listens: connections are refused. The
+// port stays bound (never listening) for the process's life, so no other
+// program can take its number.
 int refused_port();

@@ -128,9 +128,28 @@ rm "$home/Orrerix/Calculators"
 mkdir "$home/Orrerix/Calculators"
 printf '' | HOME=$home ORRERIX_PLATFORM=headless "$top/bin/orrerix" >/dev/null
 [ -d "$home/Orrerix/Calculators" ] && [ ! -L "$home/Orrerix/Calculators" ] || fail "the user's folder was replaced"
+# So is a link the user made there, and a read-only folder still starts.
+rmdir "$home/Orrerix/Calculators"
+ln -s "$root/elsewhere" "$home/Orrerix/Calculators"
+chmod a-w "$home/Orrerix"
+out=$(printf 'click 101\n' | HOME=$home ORRERIX_PLATFORM=headless "$top/bin/orrerix" 2>&1) ||
+  fail "a read-only ~/Orrerix did not start: $out"
+chmod u+w "$home/Orrerix"
+[ "$(readlink "$home/Orrerix/Calculators")" = "$root/elsewhere" ] || fail "the user's link was replaced"
+# A file or a dangling link in the folder's place is told in one line.
+for what in file link; do
+  other=$root/home-$what
+  mkdir -p "$other"
+  if [ $what = file ]; then : >"$other/Orrerix"; else ln -s "$root/nowhere" "$other/Orrerix"; fi
+  err=$(HOME=$other "$top/bin/orrerix" </dev/null 2>&1 >/dev/null) && fail "~/Orrerix as a $what started"
+  [ "$(printf '%s\n' "$err" | wc -l)" = 1 ] && grep -q "^orrerix: $other/Orrerix is a" <<<"$err" ||
+    fail "~/Orrerix as a $what: $err"
+done
 
-# Removal takes everything the install put there.
-DESTDIR=$root cmake "-DMANIFEST=$manifest" -P "$(dirname "$0")/../../desktop/uninstall.cmake" >/dev/null
+# Removal takes everything the install put there: under the root given,
+# whatever DESTDIR says then.
+DESTDIR=$root/not-this-one cmake "-DMANIFEST=$manifest" "-DROOT=$root" \
+  -P "$(dirname "$0")/../../desktop/uninstall.cmake" >/dev/null
 left=$(find "$root$prefix" -mindepth 1 \( -type f -o -type l \))
 [ -z "$left" ] || fail "left after removal: $left"
 [ ! -e "$suite" ] || fail "the suite folder is left after removal"

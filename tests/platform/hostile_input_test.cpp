@@ -104,6 +104,7 @@ TEST(Clock, RejectsEveryFieldThatDoesNotFitAndKeepsTheClockItHad) {
         "2024-03-04 00:4294967296:00.000", "2024-03-04 00:00:4294967296.000",
         "2024-03-04 00:00:00.4294967296", "+2024-03-04 00:00:00", "2024-03-04 00:00:00 ",
         "2023-02-29 00:00:00", "2024-04-31 00:00:00", "1600-12-31 23:59:59", "30828-01-01 00:00:00",
+        "0000-01-01 00:00:00", "2024-03-04T00:00:00",
     };
     const std::string show = "click 127\ntext 103\ntext 102\ntext 101\ntext 106\ntext 107\ntext 108\n";
     const std::string shown = "text 103 2012\ntext 102 3\ntext 101 3\ntext 106 9\ntext 107 5\ntext 108 7\n";

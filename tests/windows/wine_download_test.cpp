@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <set>
@@ -20,10 +21,12 @@
 
 #include <gtest/gtest.h>
 
+#include "downloaders/download_cases.h"
 #include "downloaders/loopback_server.h"
 #include "downloaders/private_network.h"
 #include "downloaders/test_certificates.h"
 #include "support/headless_run.h"
+#include "platform/core/download_rules.h"
 #include "wine_session.h"
 
 namespace {
@@ -81,54 +84,57 @@ protected:
 
 class WineDownloader : public WineDownloads, public ::testing::WithParamInterface<Downloader> {};
 
-TEST_P(WineDownloader, KeepsTheRulesOfItsFailureTable) {
-    const Downloader& d = GetParam();
-    const std::string image("GIF89a\0\x01\xff\r\n\x1a image", 18);
-    const std::string earlier = "the last good image";
-    struct Case {
-        const char* name;
-        std::vector<CannedReply> replies;  // none: connection refused
-        const char* reason;                // "" for the image
-        const char* limits = "ORRERIX_TEST_DOWNLOAD_TIME_DIVISOR=1";
-    };
-    const std::vector<Case> cases = {
-        {"200", {ok(image)}, ""},
-        {"404", {status(404, "<html>Not found</html>")}, "HTTP 404"},
-        {"cut off", {cut_off("GIF89a part", 100000)}, "the transfer was cut off"},
-        {"refused", {}, "no connection to the server"},
-        {"204", {status(204, "")}, "the server sent no image"},
-        {"redirect to http", {redirect(302, "http://soho.nascom.nasa.gov/hop5")},
-         "a redirect to plain http was refused"},
-        {"too many redirects", {redirect(302, "/hop1")}, "too many redirects"},
-        // Stall window 1 s: a byte every 20 ms is far too slow.
-        {"dripping", {then(cut_off("GIF89a", 100000), AfterReply::drip)}, "timed out",
-         "ORRERIX_TEST_DOWNLOAD_TIME_DIVISOR=60"},
-        {"silent", {then(raw_reply("HTTP/1.1 200 OK\r\n"), AfterReply::hold)}, "timed out",
-         "ORRERIX_TEST_DOWNLOAD_TIME_DIVISOR=60"},
-    };
-    {
-        for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(d.program) + ", " + c.name);
-            LoopbackServer server;
-            server.reply(d.target, c.replies);
-            for (int k = 1; k <= 5; ++k)
-                server.reply("/hop" + std::to_string(k), {redirect(302, "/hop" + std::to_string(k + 1))});
-            server.reply("/hop6", {ok("too far")});
-            std::string base = c.replies.empty() ? "http://127.0.0.1:" + std::to_string(refused_port())
-                                                 : server.base_url();
-            std::string dir = wine::fresh_folder();
-            std::ofstream(dir + "/" + d.file, std::ios::binary) << earlier;
-
-            ToolRun run = drive(routed(d.program), d.caption, d.script,
-                                             {"ORRERIX_LOOPBACK_URL=" + base, c.limits}, dir);
-            Lines want = {"dialog \"" + std::string(d.caption) + "\""};
-            if (*c.reason) want.push_back("message \"Error\" \"Download failed: " + std::string(c.reason) + "\"");
-            want.push_back("exit 0");
-            EXPECT_EQ(lines_of(run.out), want) << run.err;
-            EXPECT_EQ(files_in(dir), std::set<std::string>{d.file});
-            EXPECT_EQ(file_text(dir + "/" + d.file), *c.reason ? earlier : image);
-        }
+// Runs downloader `d` against the server of case `c` and checks what it
+// says, the file's bytes and that nothing else is left.
+void check_case(const Downloader& d, DownloadCase c) {
+    if (c.wine_differs) {
+        c.failure = c.wine_failure;
+        c.image = c.wine_image;
     }
+    SCOPED_TRACE(std::string(d.program) + ", " + c.name);
+    LoopbackServer server;
+    server.reply(d.target, c.replies);
+    for (int k = 1; k <= 5; ++k)
+        server.reply("/hop" + std::to_string(k), {redirect(302, "/hop" + std::to_string(k + 1))});
+    server.reply("/hop6", {ok("too far")});
+    server.reply("/moved", {ok(moved_image)});
+    std::string base = c.replies.empty() ? "http://127.0.0.1:" + std::to_string(refused_port()) : server.base_url();
+    std::string dir = wine::fresh_folder();
+    std::ofstream(dir + "/" + d.file, std::ios::binary) << earlier_image;
+    ToolRun run = drive(routed(d.program), d.caption, d.script,
+                        {"ORRERIX_LOOPBACK_URL=" + base,
+                         "ORRERIX_TEST_DOWNLOAD_TIME_DIVISOR=" + std::to_string(c.divisor)},
+                        dir);
+    Lines want = {"dialog \"" + std::string(d.caption) + "\""};
+    if (c.failure.failed())
+        want.push_back("message \"Error\" \"Download failed: " + platform::failure_text(c.failure) + "\"");
+    want.push_back("exit 0");
+    EXPECT_EQ(lines_of(run.out), want) << run.err;
+    if (c.before_total) {
+        // From the reply's first bytes until the client left, whatever
+        // the start-up took: the stall rule (a tenth of the total) ended
+        // it, well before the total limit.
+        long long held_ms = server.wait_for_transfer_end(60);
+        EXPECT_GE(held_ms, 0);
+        EXPECT_LT(held_ms, platform::real_download_limits.total_ms / c.divisor / 2);
+    }
+    EXPECT_EQ(files_in(dir), std::set<std::string>{d.file});
+    EXPECT_EQ(file_text(dir + "/" + d.file), c.failure.failed() ? std::string(earlier_image) : c.image);
+}
+
+// Each program through the main rows of the case table.
+TEST_P(WineDownloader, KeepsTheMainRowsOfTheCaseTable) {
+    const std::set<std::string> main_rows = {"200",          "not found",        "cut off", "refused",
+                                             "no content",   "redirect to http", "six redirects",
+                                             "dripping body", "silent"};
+    for (const DownloadCase& c : download_cases())
+        if (main_rows.count(c.name)) check_case(GetParam(), c);
+}
+
+// The whole case table, which the Linux downloaders keep too, for the auroral one.
+TEST_F(WineDownloads, EachServerOfTheCaseTableGivesItsImageOrKeepsTheEarlierFileAndSaysWhy) {
+    for (const DownloadCase& c : download_cases())
+        if (c.umask < 0) check_case(downloaders[2], c);  // the wineserver makes the files, with its own umask
 }
 
 INSTANTIATE_TEST_SUITE_P(Program, WineDownloader, ::testing::ValuesIn(downloaders),
@@ -146,8 +152,8 @@ Lines failed(const Downloader& d, const std::string& reason) {
             "exit 0"};
 }
 
-const char* const untrusted = "the server's certificate is not trusted";
-const char* const no_secure_connection = "no secure connection to the server";
+const char* const untrusted = platform::reason_text(platform::DownloadReason::untrusted);
+const char* const no_secure_connection = platform::reason_text(platform::DownloadReason::no_secure_connection);
 // Wine's WinHTTP reports a certificate it turns down as a failed handshake
 // (a channel error, with no secure-failure notice), Windows as untrusted:
 // either shows the certificate refused.
@@ -276,7 +282,11 @@ TEST_F(WineDownloads, EndedMidTransferTheToolLeavesOnlyTheEarlierFile) {
     // Written before the program could connect, so there by now.
     std::string pid = file_text(pid_file);
     EXPECT_FALSE(pid.empty());
-    if (!pid.empty()) wine::run({"taskkill", "/f", "/pid", pid.substr(0, pid.find('\n'))});
+    // The file ends its line the Windows way.
+    if (!pid.empty()) {
+        ToolRun kill = wine::run({"taskkill", "/f", "/pid", pid.substr(0, pid.find_first_of("\r\n"))});
+        EXPECT_EQ(kill.exit_code, 0) << kill.out << kill.err;
+    }
     driver.join();
     EXPECT_EQ(files_in(dir), std::set<std::string>{d.file});
     EXPECT_EQ(file_text(dir + "/" + d.file), "the last good image");
