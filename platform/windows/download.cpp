@@ -47,6 +47,9 @@ unsigned long long process_memory() {
 // while a reply is under way shows a head that never ends.
 constexpr unsigned long long max_growth_bytes = 32ULL * 1024 * 1024;
 constexpr DWORD memory_look_ms = 50;
+// How long a call ended by its connection's end may take to return before
+// its handles are closed under it.
+constexpr DWORD handles_grace_ms = 1000;
 
 // Shuts every connected TCP socket of the process whose peer has `port`:
 // the transfer's, as no other connection is open while a tool downloads.
@@ -133,13 +136,19 @@ private:
             DWORD wait = DWORD(transfer_ms_left(clock_, now));
             LeaveCriticalSection(&lock_);
             if (verdict != DownloadReason::none) {
-                // The request first. Its owners look at the handles only
-                // once this thread has ended.
+                // The connection first: its end makes the call under way
+                // fail, and its owner then closes the handles itself. Closing
+                // them here while that call still runs raced with it (a
+                // download under heavy load never ended), so they are closed
+                // here only when the call has not ended a while later, as
+                // through a proxy, whose port is another. The owner looks at
+                // the handles only once this thread has ended.
+                shut_connections_to(port_);
+                if (WaitForSingleObject(stop_, handles_grace_ms) != WAIT_TIMEOUT) return;
                 for (InternetHandle* h : handles_) {
                     if (h->handle) WinHttpCloseHandle(h->handle);
                     h->handle = nullptr;
                 }
-                shut_connections_to(port_);
                 return;
             }
             if (WaitForSingleObject(stop_, wait < memory_look_ms ? wait : memory_look_ms) != WAIT_TIMEOUT) return;

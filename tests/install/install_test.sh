@@ -81,19 +81,21 @@ for page in orrerix horizal2; do
 done
 
 # Stripped, hardened programs whose debug information lies beside them, linked.
+# (Each output is read whole before grep: under pipefail a grep -q that
+# stops early would fail the pipe by the writer's SIGPIPE.)
 for program in "$suite/Skydeck" "$suite/Calculators/Zoomet2" "$suite/Calculators/Horizal2"; do
   sections=$(readelf -SW "$program")
   grep -q '\.debug_info' <<<"$sections" && fail "$program is not stripped"
   grep -q ' \.comment ' <<<"$sections" && fail "$program keeps its .comment section"
-  readelf -hW "$program" | grep -q 'Type: *DYN' || fail "$program is not position-independent"
-  readelf -lW "$program" | grep -q GNU_RELRO || fail "$program has no RELRO"
-  readelf -dW "$program" | grep -q 'BIND_NOW\|Flags:.* NOW' || fail "$program binds lazily"
+  grep -q 'Type: *DYN' <<<"$(readelf -hW "$program")" || fail "$program is not position-independent"
+  grep -q GNU_RELRO <<<"$(readelf -lW "$program")" || fail "$program has no RELRO"
+  grep -q 'BIND_NOW\|Flags:.* NOW' <<<"$(readelf -dW "$program")" || fail "$program binds lazily"
   symbols=$(readelf --dyn-syms -W "$program")
   grep -q '__stack_chk_fail' <<<"$symbols" || fail "$program has no stack protector"
   grep -q '_chk@' <<<"$symbols" || fail "$program has no fortified calls"
-  readelf -S "$program" | grep -q '\.gnu_debuglink' || fail "$program has no debug link"
+  grep -q '\.gnu_debuglink' <<<"$(readelf -S "$program")" || fail "$program has no debug link"
   debug=$(dirname "$program")/.debug/$(basename "$program").debug
-  readelf -S "$debug" | grep -q '\.debug_info' || fail "$debug holds no debug information"
+  grep -q '\.debug_info' <<<"$(readelf -S "$debug")" || fail "$debug holds no debug information"
 done
 
 # Every program and the command answer --version with the suite's version.
@@ -108,7 +110,7 @@ for program in "$top/bin/orrerix" "$top/bin/horizal2" "$suite/Calculators/Zoomet
   grep -q 'MIT licence' <<<"$help" && grep -q 'THIRD-PARTY-NOTICES.txt' <<<"$help" ||
     fail "$program --help does not name the licence and the notices: $help"
 done
-"$top/bin/orrerix" --help | grep -qF "$(readlink -f "$notices")" || fail "orrerix --help: where the notices are"
+grep -qF "$(readlink -f "$notices")" <<<"$("$top/bin/orrerix" --help)" || fail "orrerix --help: where the notices are"
 
 # The command makes the user's folder, links the suite into it and starts
 # the launcher there (headless here: one press of the first tool's button).
