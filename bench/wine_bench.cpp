@@ -143,7 +143,7 @@ int main(int argc, char** argv) {
             missed += !met;
         }
         table += "| " + programs[k].name + " | " + format("%.1f (%.1f-%.1f)", s.median, s.min, s.max) + " | " +
-                 format("%.2f", ratio) + " | " + target + " |\n";
+                 format("%.3f", ratio) + " | " + target + " |\n";
     }
     table += "\nTarget: every dialog program shown in at most " + format("%.2f", target_ratio) +
              "x the minimal dialog's median: " +
