@@ -13,7 +13,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
 PACKAGE_BUILD ?= build-package
 
-.PHONY: all run build test windows sanitize fuzz web web-run web-test-deps bench bench-web bootstrap clean install uninstall package
+.PHONY: all run build test windows sanitize fuzz web web-run web-test-deps bench bench-web bench-wine bootstrap clean install uninstall package
 
 all: build
 
@@ -105,12 +105,16 @@ fuzz: bootstrap
 
 # Start-up of every windowed program against minimal Xlib and Xlib+Xft
 # windows under Xvfb, headless presses, the astronomy core against libm, and
-# where Emscripten is installed the browser pages (bench-web); printed and
-# written to $(BUILD)/bench.md.
+# where Emscripten is installed the browser pages (bench-web), where Wine and
+# mingw-w64 are the Windows programs' start-up under Wine (bench-wine);
+# printed and written to $(BUILD)/bench.md.
 bench: build
 	cmake --build $(BUILD) --target bench
 	@if command -v em++ >/dev/null 2>&1; then $(MAKE) --no-print-directory bench-web; \
 	else echo "make bench: Emscripten is not installed; the browser pages are not measured"; fi
+	@if command -v wine >/dev/null 2>&1 && command -v x86_64-w64-mingw32-g++-posix >/dev/null 2>&1; then \
+	  $(MAKE) --no-print-directory bench-wine; \
+	else echo "make bench: Wine or mingw-w64 is not installed; the start-up under Wine is not measured"; fi
 
 # The browser pages' sizes and time to interactive against a minimal
 # Emscripten page with the same flags, in headless Chromium; appended to
@@ -119,6 +123,12 @@ bench-web: web web-test-deps
 	NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD) --target orrerix_minimal_web
 	node bench/web_bench.mjs --site $(WEB_BUILD)/site --minimal $(WEB_BUILD)/bench --markdown $(BUILD)/bench.md \
 	  || test $$? -eq 77
+
+# The Windows dialog programs' time from start to dialog shown under Wine
+# against a minimal mingw-w64 dialog, in one fresh prefix; appended to
+# $(BUILD)/bench.md.
+bench-wine: build windows
+	cmake --build $(BUILD) --target bench_wine
 
 # Installs the suite under $(PREFIX) (DESTDIR honoured): the suite folder in
 # $(PREFIX)/lib/orrerix, the orrerix command, menu entry, icon and man pages.

@@ -23,7 +23,10 @@
 // program works) are never printed: the driver waits until they are hidden.
 // At the end, close requests go to the active dialog until the program
 // ends; "exit <code>" follows. With ORRERIX_DRIVER_PID_FILE set, the
-// program's process id is written to that file once it has started.
+// program's process id is written to that file once it has started. With
+// ORRERIX_DRIVER_SHOWN_FILE set, the milliseconds from the program's start
+// until its dialog is shown are written to that file (the start-up
+// benchmark's measure); the dialog is then looked for every millisecond.
 //
 // Every wait is for an event (a window shown, hidden or destroyed, a
 // message handled, a process ended); the deadlines only stop a hung run.
@@ -43,6 +46,7 @@ namespace {
 
 constexpr DWORD deadline_ms = 90000;  // any one wait, on a loaded machine under a cold Wine
 constexpr DWORD poll_ms = 10;
+constexpr DWORD timed_poll_ms = 1;  // while the start-up is timed
 constexpr UINT text_code_page = 1252;  // the suite's texts
 
 const char dialog_class[] = "#32770";
@@ -157,10 +161,10 @@ std::vector<HWND> dialogs_of_thread(DWORD thread) {
 
 // Polls `done` until it holds; false when the deadline passes first.
 template <typename Condition>
-bool wait_until(Condition done) {
+bool wait_until(Condition done, DWORD poll = poll_ms) {
     for (DWORD start = GetTickCount(); !done();) {
         if (GetTickCount() - start > deadline_ms) return false;
-        Sleep(poll_ms);
+        Sleep(poll);
     }
     return true;
 }
@@ -201,14 +205,16 @@ BOOL CALLBACK match_caption(HWND window, LPARAM data) {
 // A visible top-level dialog with `caption` of one of `processes`, which
 // `processes_now` says afresh at each look.
 template <typename Processes>
-HWND wait_for_dialog(const std::string& caption, Processes processes_now) {
+HWND wait_for_dialog(const std::string& caption, Processes processes_now, DWORD poll = poll_ms) {
     HWND found = nullptr;
-    wait_until([&] {
-        FoundWindow f{&caption, processes_now(), nullptr};
-        EnumWindows(match_caption, reinterpret_cast<LPARAM>(&f));
-        found = f.window;
-        return found != nullptr;
-    });
+    wait_until(
+        [&] {
+            FoundWindow f{&caption, processes_now(), nullptr};
+            EnumWindows(match_caption, reinterpret_cast<LPARAM>(&f));
+            found = f.window;
+            return found != nullptr;
+        },
+        poll);
     return found;
 }
 
@@ -440,13 +446,15 @@ DWORD close_program(Session& s) {
     return code;
 }
 
-// Starts `command_line`. A prefix that is still coming up may refuse a
-// start: tried again, more slowly each time, until the deadline.
-bool start_program(std::string command_line, PROCESS_INFORMATION& process, DWORD& error) {
+// Starts `command_line`, setting `started` just before the start that
+// succeeds. A prefix that is still coming up may refuse a start: tried
+// again, more slowly each time, until the deadline.
+bool start_program(std::string command_line, PROCESS_INFORMATION& process, DWORD& error, LARGE_INTEGER& started) {
     DWORD pause = poll_ms;
     for (DWORD start = GetTickCount();;) {
         STARTUPINFOA startup{};
         startup.cb = sizeof startup;
+        QueryPerformanceCounter(&started);
         if (CreateProcessA(nullptr, &command_line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
                            &process))
             return true;
@@ -476,7 +484,8 @@ int main(int argc, char** argv) {
     _setmode(_fileno(stdout), _O_BINARY);
     Session s;
     DWORD error = 0;
-    if (!start_program(std::string("\"") + argv[1] + "\"", s.process, error)) {
+    LARGE_INTEGER started{};
+    if (!start_program(std::string("\"") + argv[1] + "\"", s.process, error, started)) {
         print_line("error cannot start " + std::string(argv[1]) + " (error " + std::to_string(error) + ")");
         return 1;
     }
@@ -493,11 +502,22 @@ int main(int argc, char** argv) {
     for (int k = 3; k < argc; ++k) s.transient.push_back(argv[k]);
     std::string caption = argv[2];
     DWORD id = s.process.dwProcessId;
-    HWND main_dialog = wait_for_dialog(caption, [id] { return std::vector<DWORD>{id}; });
+    const char* shown_file = std::getenv("ORRERIX_DRIVER_SHOWN_FILE");
+    HWND main_dialog =
+        wait_for_dialog(caption, [id] { return std::vector<DWORD>{id}; }, shown_file ? timed_poll_ms : poll_ms);
     if (!main_dialog) {
         print_line("error no window \"" + escaped(caption, true) + "\"");
         TerminateProcess(s.process.hProcess, 1);
         return 1;
+    }
+    if (shown_file) {
+        LARGE_INTEGER shown{}, frequency{};
+        QueryPerformanceCounter(&shown);
+        QueryPerformanceFrequency(&frequency);
+        if (FILE* f = std::fopen(shown_file, "w")) {
+            std::fprintf(f, "%.3f\n", 1000.0 * double(shown.QuadPart - started.QuadPart) / double(frequency.QuadPart));
+            std::fclose(f);
+        }
     }
     s.thread = GetWindowThreadProcessId(main_dialog, nullptr);
     print_line("dialog \"" + escaped(caption, true) + "\"");

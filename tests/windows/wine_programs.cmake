@@ -1,7 +1,8 @@
 # Programs of the Windows build that only the Wine tests run, under
 # <build>/wine-tests: the test driver, and builds of the downloaders whose
 # services are all the loopback server the test names in its environment
-# (wine_download_programs.cmake). Included by the Windows build's suite
+# (wine_download_programs.cmake), and the yardstick of the Wine start-up
+# benchmark (bench/minimal_dialog.c). Included by the Windows build's suite
 # targets.
 
 set(wine_tests_dir ${CMAKE_BINARY_DIR}/wine-tests)
@@ -25,5 +26,14 @@ function(orrerix_absolute_sources target out)
 endfunction()
 
 include(${wine_tests_src}/wine_download_programs.cmake)
+
+# A plain mingw-w64 dialog program, built with the toolchain's defaults and
+# stripped, as a user would get it.
+add_executable(orrerix_minimal_dialog WIN32 ${PROJECT_SOURCE_DIR}/bench/minimal_dialog.c
+               ${PROJECT_SOURCE_DIR}/bench/minimal_dialog.rc)
+set_target_properties(orrerix_minimal_dialog PROPERTIES OUTPUT_NAME minimal_dialog
+                      RUNTIME_OUTPUT_DIRECTORY ${wine_tests_dir})
+target_link_options(orrerix_minimal_dialog PRIVATE -s)
+list(APPEND wine_programs orrerix_minimal_dialog)
 
 add_custom_target(orrerix_wine_programs DEPENDS ${wine_programs})

@@ -1,0 +1,152 @@
+// Start-up under Wine: for each dialog program of the Windows build, the time
+// from its process's start until its dialog is shown, measured by the Wine
+// tests' driver (tests/windows/driver.cpp) in one fresh prefix with a
+// persistent wineserver (wine_session.h). After a warm-up run of every
+// program, rounds run each once, in an order rotated from round to round; the
+// results are medians with their range and the ratio to a minimal mingw-w64
+// dialog program (bench/minimal_dialog.c) in the same rounds.
+//   orrerix_wine_bench [--rounds N] [--markdown FILE]
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "report.h"
+#include "support/headless_run.h"
+#include "support/suite_programs.h"
+#include "wine_session.h"
+
+namespace {
+
+// What every dialog program is to meet against the minimal dialog.
+constexpr double target_ratio = 1.0;
+// Shown only while a downloader works: never the dialog waited for.
+const char transient_caption[] = "Downloading...";
+
+struct Measured {
+    std::string name;
+    std::string exe;      // absolute Unix path
+    std::string workdir;  // where it starts, as the Wine tests start it
+    std::string caption;
+    std::vector<double> shown_ms;
+};
+
+struct Summary {
+    double median = 0, min = 0, max = 0;
+};
+
+Summary summarise(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    size_t n = v.size();
+    return {n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2, v.front(), v.back()};
+}
+
+std::string format(const char* pattern, double a, double b = 0, double c = 0) {
+    char text[128];
+    std::snprintf(text, sizeof text, pattern, a, b, c);
+    return text;
+}
+
+// The caption of a program's first dialog, from a headless run of the Linux
+// build of it: the line `dialog [<template>] "<caption>"`.
+std::string caption_of(const std::string& installed) {
+    std::vector<std::string> lines = lines_of(run_program(tool_path(installed), "").out);
+    if (lines.empty()) return "";
+    size_t open = lines[0].find('"'), close = lines[0].rfind('"');
+    return open == std::string::npos || close <= open ? "" : lines[0].substr(open + 1, close - open - 1);
+}
+
+// One start through the driver, closed again; the milliseconds to the
+// dialog shown, or a negative number with the reason in `error`.
+double start_once(const Measured& m, std::string& error) {
+    std::string shown = wine::fresh_folder() + "/shown";
+    ToolRun run = wine::run({wine::driver(), wine::windows_path(m.exe), m.caption, transient_caption}, "",
+                            m.workdir, {"ORRERIX_DRIVER_SHOWN_FILE=" + wine::windows_path(shown)});
+    std::ifstream in(shown);
+    double ms = -1;
+    if (run.exit_code != 0 || !(in >> ms) || ms < 0) {
+        error = m.name + ": the driver printed \"" + run.out + "\", exit code " + std::to_string(run.exit_code) +
+                ": " + run.err;
+        return -1;
+    }
+    return ms;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int rounds = 15;
+    std::string markdown;
+    for (int k = 1; k < argc; ++k) {
+        std::string a = argv[k];
+        if (a == "--rounds" && k + 1 < argc) {
+            rounds = std::max(1, std::atoi(argv[++k]));
+        } else if (a == "--markdown" && k + 1 < argc) {
+            markdown = argv[++k];
+        } else {
+            std::fprintf(stderr, "usage: %s [--rounds N] [--markdown FILE]\n", argv[0]);
+            return 2;
+        }
+    }
+
+    std::vector<Measured> programs = {
+        {"minimal dialog", wine::test_program("minimal_dialog.exe"), "", "Minimal dialog", {}}};
+    for (const SuiteProgram& p : dialog_programs()) {
+        Measured m{p.name, wine::windows_root() + "/" + p.installed + ".exe", wine::windows_root(),
+                   caption_of(p.installed), {}};
+        if (m.caption.empty()) {
+            std::fprintf(stderr, "%s: %s shows no dialog in its headless run\n", argv[0], p.name.c_str());
+            return 1;
+        }
+        programs.push_back(m);
+    }
+
+    std::string reason;
+    if (!wine::make_session(reason)) {
+        std::fprintf(stderr, "%s: %s\n", argv[0], reason.c_str());
+        wine::remove_session();
+        return 1;
+    }
+    // The warm-up: every program once, so each round finds its files cached
+    // and the prefix's services up.
+    size_t n = programs.size();
+    std::string error;
+    for (int r = -1; r < rounds && error.empty(); ++r)
+        for (size_t i = 0; i < n && error.empty(); ++i) {
+            Measured& m = programs[(i + size_t(std::max(r, 0))) % n];
+            double ms = start_once(m, error);
+            if (r >= 0 && ms >= 0) m.shown_ms.push_back(ms);
+        }
+    wine::remove_session();
+    if (!error.empty()) {
+        std::fprintf(stderr, "%s: %s\n", argv[0], error.c_str());
+        return 1;
+    }
+
+    Summary anchor = summarise(programs[0].shown_ms);
+    std::string table = "## Start-up under Wine\n\n";
+    table += "Time from the process's start until its dialog is shown, medians of " + std::to_string(rounds) +
+             " rounds (min-max) after a warm-up run, order rotated each round, one fresh prefix. Ratios are to "
+             "the minimal mingw-w64 dialog of the same rounds.\n\n";
+    table += "| program | start to dialog shown, ms | ratio | target |\n|---|---|---|---|\n";
+    int missed = 0;
+    for (size_t k = 0; k < n; ++k) {
+        Summary s = summarise(programs[k].shown_ms);
+        double ratio = s.median / anchor.median;
+        std::string target = "yardstick";
+        if (k > 0) {
+            bool met = ratio <= target_ratio;
+            target = met ? "ok" : "SLOWER";
+            missed += !met;
+        }
+        table += "| " + programs[k].name + " | " + format("%.1f (%.1f-%.1f)", s.median, s.min, s.max) + " | " +
+                 format("%.3f", ratio) + " | " + target + " |\n";
+    }
+    table += "\nTarget: every dialog program shown in at most " + format("%.2f", target_ratio) +
+             "x the minimal dialog's median: " +
+             (missed ? std::to_string(missed) + " missed" : std::string("all met")) + ".\n\n";
+    return report_table(table, markdown, argv[0]);
+}
