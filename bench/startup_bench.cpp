@@ -47,16 +47,6 @@ struct Start {
     double mapped = -1, painted = -1, rss_mib = -1;
 };
 
-struct Summary {
-    double median = 0, min = 0, max = 0;
-};
-
-Summary summarise(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    size_t n = v.size();
-    return {n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2, v.front(), v.back()};
-}
-
 // Windows of killed programs vanish after a moment: X errors about them
 // are expected.
 int ignore_errors(Display*, XErrorEvent*) { return 0; }
@@ -149,12 +139,6 @@ private:
 };
 
 std::string base_name(const std::string& path) { return path.substr(path.rfind('/') + 1); }
-
-std::string format(const char* pattern, double a, double b = 0, double c = 0) {
-    char text[64];
-    std::snprintf(text, sizeof text, pattern, a, b, c);
-    return text;
-}
 
 // The locale the programs start in: the user's when it is UTF-8, else C.UTF-8.
 std::string choose_utf8_locale() {

@@ -34,22 +34,6 @@ struct Measured {
     std::vector<double> shown_ms;
 };
 
-struct Summary {
-    double median = 0, min = 0, max = 0;
-};
-
-Summary summarise(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    size_t n = v.size();
-    return {n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2, v.front(), v.back()};
-}
-
-std::string format(const char* pattern, double a, double b = 0, double c = 0) {
-    char text[128];
-    std::snprintf(text, sizeof text, pattern, a, b, c);
-    return text;
-}
-
 // The caption of a program's first dialog, from a headless run of the Linux
 // build of it: the line `dialog [<template>] "<caption>"`.
 std::string caption_of(const std::string& installed) {
