@@ -368,18 +368,8 @@ TEST_F(ClassicDesktop, DialogsLieInsideTheScreensWorkArea) {
 // (black) label, false for a disabled (grey) one; empty until it is shown.
 std::vector<bool> popup_items() {
     Display* d = x_display();
-    Window root, parent, *children = nullptr;
-    unsigned int count = 0;
     std::vector<bool> items;
-    if (!XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count)) return items;
-    Window popup = 0;
-    for (unsigned int k = 0; k < count; ++k) {
-        XWindowAttributes a;
-        if (XGetWindowAttributes(d, children[k], &a) && a.map_state == IsViewable && a.override_redirect &&
-            a.width > 1)
-            popup = children[k];
-    }
-    if (children) XFree(children);
+    Window popup = popup_window();
     if (!popup) return items;
     XWindowAttributes a;
     XGetWindowAttributes(d, popup, &a);

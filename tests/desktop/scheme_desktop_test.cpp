@@ -72,22 +72,6 @@ Picture picture_of(Window w) {
     return picture;
 }
 
-// The topmost mapped override-redirect window: the open menu.
-Window popup_window() {
-    Display* d = x_display();
-    Window root, parent, *children = nullptr, popup = 0;
-    unsigned int count = 0;
-    if (!XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count)) return 0;
-    for (unsigned int k = 0; k < count; ++k) {
-        XWindowAttributes a;
-        if (XGetWindowAttributes(d, children[k], &a) && a.map_state == IsViewable && a.override_redirect &&
-            a.width > 1)
-            popup = children[k];
-    }
-    if (children) XFree(children);
-    return popup;
-}
-
 // Pixels where green or blue is above a third of red.
 int not_night_red(const Picture& p) {
     int count = 0;

@@ -252,6 +252,20 @@ Window transient_for(Window w) {
     return XGetTransientForHint(display, w, &owner) ? owner : 0;
 }
 
+Window popup_window() {
+    Window root, parent, *children = nullptr, popup = 0;
+    unsigned int count = 0;
+    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) return 0;
+    for (unsigned int k = 0; k < count; ++k) {
+        XWindowAttributes a;
+        if (XGetWindowAttributes(display, children[k], &a) && a.map_state == IsViewable && a.override_redirect &&
+            a.width > 1)
+            popup = children[k];
+    }
+    if (children) XFree(children);
+    return popup;
+}
+
 unsigned long pixel_at(Window w, int x, int y) {
     XImage* image = XGetImage(display, w, x, y, 1, 1, AllPlanes, ZPixmap);
     if (!image) return ~0ul;

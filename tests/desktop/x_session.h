@@ -58,6 +58,8 @@ Geometry geometry_of(Window w);
 std::vector<std::string> atom_property(Window w, const char* name);
 std::vector<unsigned long> cardinal_property(Window w, const char* name);
 Window transient_for(Window w);
+// The topmost mapped override-redirect window (an open menu), 0 when none.
+Window popup_window();
 
 // The RGB of one pixel of a window.
 unsigned long pixel_at(Window w, int x, int y);
