@@ -1,0 +1,121 @@
+#include "platform/core/reply_head.h"
+
+#include <cstring>
+
+#include "platform/core/download_rules.h"
+
+namespace platform {
+namespace {
+
+bool blank(char c) { return c == ' ' || c == '\t'; }
+bool digit(char c) { return c >= '0' && c <= '9'; }
+
+std::string trimmed(const std::string& text) {
+    size_t start = 0, end = text.size();
+    while (start < end && blank(text[start])) ++start;
+    while (end > start && blank(text[end - 1])) --end;
+    return text.substr(start, end - start);
+}
+
+// The status of a line "HTTP/<d>[.<d>] <ddd>[ <words>]", -1 when it is none.
+long status_of(const std::string& line) {
+    size_t k = 5;
+    if (line.compare(0, 5, "HTTP/") != 0 || k >= line.size() || !digit(line[k++])) return -1;
+    if (k + 1 < line.size() && line[k] == '.' && digit(line[k + 1])) k += 2;
+    if (k + 4 > line.size() || line[k] != ' ' || !digit(line[k + 1]) || !digit(line[k + 2]) || !digit(line[k + 3]))
+        return -1;
+    if (k + 4 < line.size() && line[k + 4] != ' ') return -1;
+    return (line[k + 1] - '0') * 100 + (line[k + 2] - '0') * 10 + (line[k + 3] - '0');
+}
+
+}  // namespace
+
+std::vector<std::string> ReplyHead::values(const char* name) const {
+    std::vector<std::string> found;
+    for (const auto& header : headers)
+        if (header.first == name) found.push_back(header.second);
+    return found;
+}
+
+size_t ReplyHeadReader::feed(const char* data, size_t size) {
+    size_t used = 0;
+    while (used < size && state_ == State::more) {
+        if (++bytes_ > max_head_bytes) {
+            fail(DownloadReason::not_understood);
+            break;
+        }
+        char c = data[used++];
+        // Anything but a reply is seen at its first bytes, not at its first line's end.
+        if (status_line_ && line_.size() < 5 && c != "HTTP/"[line_.size()]) {
+            fail(DownloadReason::not_understood);
+            break;
+        }
+        if (c != '\n') {
+            line_ += c;
+            continue;
+        }
+        if (!line_.empty() && line_.back() == '\r') line_.pop_back();
+        std::string line;
+        line.swap(line_);
+        take_line(std::move(line));
+    }
+    return used;
+}
+
+void ReplyHeadReader::take_line(std::string line) {
+    if (status_line_) {
+        head_ = ReplyHead();
+        head_.status = status_of(line);
+        if (head_.status < 0) return fail(DownloadReason::not_understood);
+        status_line_ = false;
+    } else if (line.empty()) {
+        // An interim reply (100 Continue, 103 Early Hints) comes before the one that counts.
+        bool interim = head_.status >= 100 && head_.status < 200 && head_.status != 101;
+        if (!interim) state_ = State::done;
+        status_line_ = interim;
+    } else if (blank(line[0])) {
+        // An old-style continuation of the header line before.
+        if (head_.headers.empty()) return fail(DownloadReason::not_understood);
+        std::string& value = head_.headers.back().second;
+        value = trimmed(value + " " + line);
+    } else {
+        size_t colon = line.find(':');
+        if (colon == std::string::npos || colon == 0 || blank(line[colon - 1]))
+            return fail(DownloadReason::not_understood);
+        head_.headers.emplace_back(lower_ascii(line.substr(0, colon)), trimmed(line.substr(colon + 1)));
+    }
+}
+
+void ReplyHeadReader::fail(DownloadReason reason) {
+    state_ = State::failed;
+    failure_ = reason;
+}
+
+DownloadReason ReplyHeadReader::ended() const {
+    if (state_ == State::failed) return failure_;
+    if (state_ == State::done) return DownloadReason::none;
+    return bytes_ == 0 ? DownloadReason::no_reply : DownloadReason::cut_off;
+}
+
+DownloadFailure framing_of(const ReplyHead& head, BodyFraming& framing) {
+    framing = BodyFraming();
+    // Transfer-Encoding wins over any length; chunked is what ends such a body.
+    std::vector<std::string> codings = head.values("transfer-encoding");
+    if (!codings.empty()) {
+        std::string last = lower_ascii(codings.back());
+        size_t comma = last.rfind(',');
+        if (trimmed(comma == std::string::npos ? last : last.substr(comma + 1)) == "chunked")
+            framing.kind = BodyFraming::Kind::chunked;
+        return {};
+    }
+    std::vector<std::string> lengths = head.values("content-length");
+    if (lengths.empty()) return {};
+    if (!content_length_of(lengths, framing.length)) {
+        framing = BodyFraming();
+        return DownloadReason::not_understood;
+    }
+    framing.kind = BodyFraming::Kind::length;
+    return {};
+}
+
+}  // namespace platform

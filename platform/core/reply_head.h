@@ -1,0 +1,62 @@
+// The head of an HTTP/1.1 reply, read as its bytes arrive: the status line
+// and the header lines, interim 1xx replies skipped, the whole bounded by
+// max_head_bytes. And what a final head says of its body's framing. No OS
+// calls: the Windows download reads its replies with these.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/core/download_reasons.h"
+
+namespace platform {
+
+struct ReplyHead {
+    long status = 0;
+    std::vector<std::pair<std::string, std::string>> headers;  // lower-case name, trimmed value, in order
+
+    // Every value of header `name` (lower case), in order.
+    std::vector<std::string> values(const char* name) const;
+};
+
+class ReplyHeadReader {
+public:
+    enum class State { more, done, failed };
+
+    // Takes the next bytes received; returns how many of them belong to the
+    // head (all of them while it is not done: the rest begins the body).
+    size_t feed(const char* data, size_t size);
+    // Why the connection's end at this point is a failure: the head is not
+    // whole (no reply at all, or one cut off).
+    DownloadReason ended() const;
+
+    State state() const { return state_; }
+    DownloadReason failure() const { return failure_; }
+    // The final reply's head, once done.
+    const ReplyHead& head() const { return head_; }
+
+private:
+    void take_line(std::string line);
+    void fail(DownloadReason reason);
+
+    State state_ = State::more;
+    DownloadReason failure_ = DownloadReason::none;
+    ReplyHead head_;
+    std::string line_;        // the line under way
+    size_t bytes_ = 0;        // of every head so far, interim ones included
+    bool status_line_ = true;  // the next line opens a reply
+};
+
+// How a final reply's body ends.
+struct BodyFraming {
+    enum class Kind { length, chunked, to_close } kind = Kind::to_close;
+    long long length = 0;  // of Kind::length
+};
+
+// The framing `head` announces; not_understood when its lengths cannot be
+// read (download_rules.h's content_length_of).
+DownloadFailure framing_of(const ReplyHead& head, BodyFraming& framing);
+
+}  // namespace platform
