@@ -1,0 +1,209 @@
+#include "platform/windows/tls_stream.h"
+
+#include <cstring>
+
+#include "platform/windows/network_reasons.h"
+
+namespace platform {
+namespace {
+
+constexpr ULONG context_requests = ISC_REQ_SEQUENCE_DETECT | ISC_REQ_REPLAY_DETECT | ISC_REQ_CONFIDENTIALITY |
+                                   ISC_REQ_ALLOCATE_MEMORY | ISC_REQ_STREAM | ISC_REQ_MANUAL_CRED_VALIDATION;
+// Far more than one TLS record: bytes that never make one are no TLS.
+constexpr size_t max_incoming_bytes = 128 * 1024;
+
+SecBuffer buffer(unsigned long type, void* data = nullptr, size_t size = 0) {
+    SecBuffer b;
+    b.cbBuffer = static_cast<unsigned long>(size);
+    b.BufferType = type;
+    b.pvBuffer = data;
+    return b;
+}
+
+}  // namespace
+
+TlsStream::TlsStream(const Network& network, SocketStream& socket, const std::string& host)
+    : net_(network), socket_(socket), host_(host.begin(), host.end()) {}
+
+TlsStream::~TlsStream() {
+    if (has_context_) net_.sspi->DeleteSecurityContext(&context_);
+    if (has_credentials_) net_.sspi->FreeCredentialsHandle(&credentials_);
+}
+
+DownloadFailure TlsStream::start() {
+    SCHANNEL_CRED settings = {};
+    settings.dwVersion = SCHANNEL_CRED_VERSION;
+    // The certificate is checked below, by the suite's own rule; no client certificate is offered.
+    settings.dwFlags = SCH_CRED_NO_DEFAULT_CREDS | SCH_CRED_MANUAL_CRED_VALIDATION;
+    TimeStamp expiry;
+    if (net_.sspi->AcquireCredentialsHandleW(nullptr, const_cast<SEC_WCHAR*>(UNISP_NAME_W), SECPKG_CRED_OUTBOUND,
+                                             nullptr, &settings, nullptr, nullptr, &credentials_, &expiry) != SEC_E_OK)
+        return DownloadReason::no_secure_connection;
+    has_credentials_ = true;
+    DownloadFailure failure = negotiate(false);
+    if (failure.failed()) return failure;
+    failure = verify_certificate();
+    if (failure.failed()) return failure;
+    if (net_.sspi->QueryContextAttributesW(&context_, SECPKG_ATTR_STREAM_SIZES, &sizes_) != SEC_E_OK)
+        return DownloadReason::no_secure_connection;
+    return {};
+}
+
+DownloadFailure TlsStream::receive_more(bool& ended) {
+    char data[16384];
+    size_t got = 0;
+    DownloadFailure failure = socket_.receive(data, sizeof data, got);
+    ended = got == 0;
+    if (!failure.failed()) incoming_.append(data, got);
+    return failure;
+}
+
+DownloadFailure TlsStream::negotiate(bool input) {
+    for (bool need_bytes = input && incoming_.empty();;) {
+        if (need_bytes) {
+            bool ended = false;
+            DownloadFailure failure = receive_more(ended);
+            if (failure == DownloadReason::timed_out) return failure;
+            if (failure.failed() || ended || incoming_.size() > max_incoming_bytes)
+                return DownloadReason::no_secure_connection;
+        }
+        SecBuffer in[2] = {buffer(SECBUFFER_TOKEN, &incoming_[0], incoming_.size()), buffer(SECBUFFER_EMPTY)};
+        SecBuffer out[1] = {buffer(SECBUFFER_TOKEN)};
+        SecBufferDesc in_desc = {SECBUFFER_VERSION, 2, in}, out_desc = {SECBUFFER_VERSION, 1, out};
+        ULONG granted = 0;
+        bool first = !has_context_;
+        SECURITY_STATUS status = net_.sspi->InitializeSecurityContextW(
+            &credentials_, first ? nullptr : &context_, &host_[0], context_requests, 0, 0,
+            input ? &in_desc : nullptr, 0, first ? &context_ : nullptr, &out_desc, &granted, nullptr);
+        if (first && !FAILED(status)) has_context_ = true;
+        if (status == SEC_E_INCOMPLETE_MESSAGE) {
+            need_bytes = true;
+            continue;
+        }
+        if (out[0].pvBuffer) {
+            DownloadFailure failure = DownloadReason::none;
+            if (out[0].cbBuffer > 0 && !FAILED(status))
+                failure = socket_.send(static_cast<const char*>(out[0].pvBuffer), out[0].cbBuffer);
+            net_.sspi->FreeContextBuffer(out[0].pvBuffer);
+            if (failure == DownloadReason::timed_out) return failure;
+            if (failure.failed()) return DownloadReason::no_secure_connection;
+        }
+        if (FAILED(status)) return handshake_error_reason(status);
+        // What Schannel did not take is the start of the next message.
+        if (input) {
+            size_t extra = in[1].BufferType == SECBUFFER_EXTRA ? in[1].cbBuffer : 0;
+            incoming_.erase(0, incoming_.size() - extra);
+        }
+        if (status == SEC_E_OK) return {};
+        input = true;
+        // Asked for a client certificate: the handshake goes on without one.
+        need_bytes = status != SEC_I_INCOMPLETE_CREDENTIALS && incoming_.empty();
+    }
+}
+
+DownloadFailure TlsStream::verify_certificate() {
+    PCCERT_CONTEXT certificate = nullptr;
+    if (net_.sspi->QueryContextAttributesW(&context_, SECPKG_ATTR_REMOTE_CERT_CONTEXT, &certificate) != SEC_E_OK ||
+        !certificate)
+        return DownloadReason::untrusted;
+    LPSTR server_use = const_cast<LPSTR>(szOID_PKIX_KP_SERVER_AUTH);
+    CERT_CHAIN_PARA chain_para = {};
+    chain_para.cbSize = sizeof chain_para;
+    chain_para.RequestedUsage.dwType = USAGE_MATCH_TYPE_AND;
+    chain_para.RequestedUsage.Usage.cUsageIdentifier = 1;
+    chain_para.RequestedUsage.Usage.rgpszUsageIdentifier = &server_use;
+    PCCERT_CHAIN_CONTEXT chain = nullptr;
+    // The certificates the server sent with its own help build the chain.
+    bool trusted = net_.get_chain(nullptr, certificate, nullptr, certificate->hCertStore, &chain_para, 0, nullptr,
+                                  &chain) != FALSE;
+    if (trusted) {
+        SSL_EXTRA_CERT_CHAIN_POLICY_PARA ssl = {};
+        ssl.cbSize = sizeof ssl;
+        ssl.dwAuthType = AUTHTYPE_SERVER;
+        ssl.pwszServerName = &host_[0];
+        CERT_CHAIN_POLICY_PARA policy = {};
+        policy.cbSize = sizeof policy;
+        policy.pvExtraPolicyPara = &ssl;
+        CERT_CHAIN_POLICY_STATUS verdict = {};
+        verdict.cbSize = sizeof verdict;
+        trusted = net_.verify_chain_policy(CERT_CHAIN_POLICY_SSL, chain, &policy, &verdict) != FALSE &&
+                  verdict.dwError == 0;
+        net_.free_chain(chain);
+    }
+    net_.free_certificate(certificate);
+    return trusted ? DownloadFailure() : DownloadReason::untrusted;
+}
+
+DownloadFailure TlsStream::send(const char* data, size_t size) {
+    std::string message;
+    while (size > 0) {
+        size_t piece = size < sizes_.cbMaximumMessage ? size : sizes_.cbMaximumMessage;
+        message.assign(sizes_.cbHeader, '\0');
+        message.append(data, piece);
+        message.append(sizes_.cbTrailer, '\0');
+        SecBuffer parts[4] = {buffer(SECBUFFER_STREAM_HEADER, &message[0], sizes_.cbHeader),
+                              buffer(SECBUFFER_DATA, &message[sizes_.cbHeader], piece),
+                              buffer(SECBUFFER_STREAM_TRAILER, &message[sizes_.cbHeader + piece], sizes_.cbTrailer),
+                              buffer(SECBUFFER_EMPTY)};
+        SecBufferDesc desc = {SECBUFFER_VERSION, 4, parts};
+        if (net_.sspi->EncryptMessage(&context_, 0, &desc, 0) != SEC_E_OK) return DownloadReason::network_failure;
+        DownloadFailure failure =
+            socket_.send(message.data(), size_t(parts[0].cbBuffer) + parts[1].cbBuffer + parts[2].cbBuffer);
+        if (failure.failed()) return failure;
+        data += piece;
+        size -= piece;
+    }
+    return {};
+}
+
+DownloadFailure TlsStream::receive(char* data, size_t size, size_t& got) {
+    got = 0;
+    for (bool need_bytes = incoming_.empty();;) {
+        if (!plain_.empty()) {
+            got = plain_.size() < size ? plain_.size() : size;
+            std::memcpy(data, plain_.data(), got);
+            plain_.erase(0, got);
+            return {};
+        }
+        if (ended_) return {};
+        if (need_bytes) {
+            bool ended = false;
+            DownloadFailure failure = receive_more(ended);
+            if (failure.failed()) return failure;
+            // A record cut short is a transfer cut off; the end between records is the stream's end.
+            if (ended) {
+                ended_ = true;
+                if (!incoming_.empty()) return DownloadReason::cut_off;
+                continue;
+            }
+            if (incoming_.size() > max_incoming_bytes) return DownloadReason::cut_off;
+        }
+        SecBuffer parts[4] = {buffer(SECBUFFER_DATA, &incoming_[0], incoming_.size()), buffer(SECBUFFER_EMPTY),
+                              buffer(SECBUFFER_EMPTY), buffer(SECBUFFER_EMPTY)};
+        SecBufferDesc desc = {SECBUFFER_VERSION, 4, parts};
+        SECURITY_STATUS status = net_.sspi->DecryptMessage(&context_, &desc, 0, nullptr);
+        if (status == SEC_E_INCOMPLETE_MESSAGE) {
+            need_bytes = true;
+            continue;
+        }
+        if (status != SEC_E_OK && status != SEC_I_RENEGOTIATE && status != SEC_I_CONTEXT_EXPIRED)
+            return DownloadReason::cut_off;
+        // The plain bytes and what follows them both lie inside incoming_.
+        std::string extra;
+        for (const SecBuffer& part : parts) {
+            if (part.BufferType == SECBUFFER_DATA) plain_.append(static_cast<const char*>(part.pvBuffer), part.cbBuffer);
+            if (part.BufferType == SECBUFFER_EXTRA) extra.assign(static_cast<const char*>(part.pvBuffer), part.cbBuffer);
+        }
+        incoming_.swap(extra);
+        // The server's closing notice ends the stream.
+        if (status == SEC_I_CONTEXT_EXPIRED) ended_ = true;
+        // The server's handshake messages after the first (new keys or tickets).
+        if (status == SEC_I_RENEGOTIATE) {
+            DownloadFailure failure = negotiate(true);
+            if (failure.failed()) return failure == DownloadReason::timed_out ? failure : DownloadReason::cut_off;
+        }
+        need_bytes = incoming_.empty();
+    }
+}
+
+}  // namespace platform
