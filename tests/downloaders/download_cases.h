@@ -22,22 +22,7 @@ struct DownloadCase {
     // bound the run, not the machine's speed).
     bool before_total = false;
     int umask = -1;  // the tool's umask, where the image's permissions are checked
-    // Where Wine's WinHTTP hides from the program what the server sent (it
-    // drops a header line over 64 KiB, takes a head or a chunked body cut
-    // short as whole, fails on an interim reply), what the program makes of
-    // it there.
-    bool wine_differs = false;
-    platform::DownloadFailure wine_failure = {};
-    std::string wine_image = "";
 };
-
-// `c`, as the program sees it under Wine.
-inline DownloadCase under_wine(DownloadCase c, platform::DownloadFailure failure, const std::string& image = "") {
-    c.wine_differs = true;
-    c.wine_failure = failure;
-    c.wine_image = image;
-    return c;
-}
 
 constexpr const char* earlier_image = "the last good map";
 constexpr const char* moved_image = "GIF89a the moved map";

@@ -86,11 +86,7 @@ class WineDownloader : public WineDownloads, public ::testing::WithParamInterfac
 
 // Runs downloader `d` against the server of case `c` and checks what it
 // says, the file's bytes and that nothing else is left.
-void check_case(const Downloader& d, DownloadCase c) {
-    if (c.wine_differs) {
-        c.failure = c.wine_failure;
-        c.image = c.wine_image;
-    }
+void check_case(const Downloader& d, const DownloadCase& c) {
     SCOPED_TRACE(std::string(d.program) + ", " + c.name);
     LoopbackServer server;
     server.reply(d.target, c.replies);
@@ -154,18 +150,6 @@ Lines failed(const Downloader& d, const std::string& reason) {
 
 const char* const untrusted = platform::reason_text(platform::DownloadReason::untrusted);
 const char* const no_secure_connection = platform::reason_text(platform::DownloadReason::no_secure_connection);
-// Wine's WinHTTP reports a certificate it turns down as a failed handshake
-// (a channel error, with no secure-failure notice), Windows as untrusted:
-// either shows the certificate refused.
-const std::vector<std::string> refused_certificate = {untrusted, no_secure_connection};
-
-// The lines of a download that failed for one of `reasons`: the program's
-// own when its reason is among them, else those of the first.
-Lines failed_for_one_of(const Downloader& d, const std::vector<std::string>& reasons, const Lines& got) {
-    for (const std::string& reason : reasons)
-        if (got == failed(d, reason)) return got;
-    return failed(d, reasons[0]);
-}
 
 TEST_F(WineDownloads, HttpsThatIsNotTrustedOrNotTlsReplacesNothing) {
     TestCertificates certificates;
@@ -174,12 +158,12 @@ TEST_F(WineDownloads, HttpsThatIsNotTrustedOrNotTlsReplacesNothing) {
     struct Case {
         const char* name;
         ServerSetup server;
-        std::vector<std::string> reasons;
+        const char* reason;
     };
     const Case cases[] = {
-        {"self-signed", certificates.https("self-signed"), refused_certificate},
-        {"plain http", ServerSetup{}, {no_secure_connection}},
-        {"hang-up", ServerSetup{Transport::hang_up, "", "", 0}, {no_secure_connection}},
+        {"self-signed", certificates.https("self-signed"), untrusted},
+        {"plain http", ServerSetup{}, no_secure_connection},
+        {"hang-up", ServerSetup{Transport::hang_up, "", "", 0}, no_secure_connection},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -189,8 +173,7 @@ TEST_F(WineDownloads, HttpsThatIsNotTrustedOrNotTlsReplacesNothing) {
         std::string dir = folder_with_earlier_file(d);
         ToolRun run = drive(routed(d.program), d.caption, d.script,
                             {"ORRERIX_LOOPBACK_URL=https://127.0.0.1:" + std::to_string(server.port())}, dir);
-        Lines got = lines_of(run.out);
-        EXPECT_EQ(got, failed_for_one_of(d, c.reasons, got)) << run.err;
+        EXPECT_EQ(lines_of(run.out), failed(d, c.reason)) << run.err;
         EXPECT_TRUE(server.requests().empty());
         EXPECT_EQ(files_in(dir), std::set<std::string>{d.file});
         EXPECT_EQ(file_text(dir + "/" + d.file), "the last good image");
@@ -225,7 +208,7 @@ TEST_F(WineDownloads, AtTheRealHostNameOnlyACertificateTrustedForThatNameServes)
                 const char* certificate;
                 bool trusted;
             };
-            const Case cases[] = {{"trusted", true}, {"wrong-name", false}};
+            const Case cases[] = {{"trusted", true}, {"wrong-name", false}, {"self-signed", false}};
             for (const Case& c : cases) {
                 SCOPED_TRACE(c.certificate);
                 LoopbackServer server(certificates.https(c.certificate, 443));
@@ -237,7 +220,7 @@ TEST_F(WineDownloads, AtTheRealHostNameOnlyACertificateTrustedForThatNameServes)
                 Lines got = lines_of(run.out);
                 EXPECT_EQ(files_in(dir), std::set<std::string>{d.file});
                 if (!c.trusted) {
-                    EXPECT_EQ(got, failed_for_one_of(d, refused_certificate, got)) << run.err;
+                    EXPECT_EQ(got, failed(d, untrusted)) << run.err;
                     EXPECT_TRUE(server.requests().empty());
                     EXPECT_EQ(file_text(dir + "/" + d.file), "the last good image");
                 } else {
