@@ -1,7 +1,8 @@
 // URL download into a local file over the suite's own HTTP/1.1 client,
 // synchronous, keeping the suite's download rules (download_rules.h): one
 // request and its reply at a time on a connection of its own (WinSock, and
-// Schannel for https), the redirects followed by the shared rules. The
+// Schannel for https; through the system's default proxy where it names
+// one), the redirects followed by the shared rules. The
 // reply's framing is read here (reply_head.h, reply_body.h), so a body is
 // whole only when the transfer says so, and every wait is bounded by the
 // transfer's clock.
@@ -16,6 +17,7 @@
 #include "platform/core/reply_body.h"
 #include "platform/core/reply_head.h"
 #include "platform/windows/socket_stream.h"
+#include "platform/windows/system_proxy.h"
 #include "platform/windows/temporary_file.h"
 #include "platform/windows/tls_stream.h"
 
@@ -93,18 +95,39 @@ DownloadFailure read_body(ByteStream& stream, Exchange& x, TransferTime& time, c
     }
 }
 
-// The request: the target of `parts` from its host, with no compression
-// asked for and the connection closed after the reply.
-std::string request_text(const UrlParts& parts, bool secure) {
-    std::string host = parts.host;
-    if (parts.port > 0 && parts.port != (secure ? 443 : 80)) host += ":" + std::to_string(parts.port);
-    std::string target = parts.path.empty() ? "/" + parts.query : parts.path + parts.query;
-    return "GET " + target + " HTTP/1.1\r\nHost: " + host + "\r\nUser-Agent: Orrerix\r\nConnection: close\r\n\r\n";
+// "host[:port]" of `parts`, the port only when it is not the scheme's own.
+std::string authority_of(const UrlParts& parts, bool secure) {
+    bool own_port = parts.port <= 0 || parts.port == (secure ? 443 : 80);
+    return own_port ? parts.host : parts.host + ":" + std::to_string(parts.port);
 }
 
-// One request for `fetched`; none when the reply came whole (its status
-// and redirect in `x`), else why not.
-DownloadFailure exchange(const Network& net, const std::string& fetched, Exchange& x) {
+// The request for `parts`, with no compression asked for and the
+// connection closed after the reply; to a proxy, the whole address.
+std::string request_text(const UrlParts& parts, bool secure, bool to_proxy) {
+    std::string target = parts.path.empty() ? "/" + parts.query : parts.path + parts.query;
+    if (to_proxy) target = parts.scheme + "://" + authority_of(parts, secure) + target;
+    return "GET " + target + " HTTP/1.1\r\nHost: " + authority_of(parts, secure) +
+           "\r\nUser-Agent: Orrerix\r\nConnection: close\r\n\r\n";
+}
+
+// Asks the proxy on `socket` for a tunnel to `host` at `port`; none once
+// it is open.
+DownloadFailure open_tunnel(SocketStream& socket, const std::string& authority) {
+    std::string request = "CONNECT " + authority + " HTTP/1.1\r\nHost: " + authority + "\r\nUser-Agent: Orrerix\r\n\r\n";
+    DownloadFailure failure = socket.send(request.data(), request.size());
+    if (failure.failed()) return receive_failure(failure);
+    ReplyHeadReader reader;
+    std::string rest;
+    failure = read_head(socket, reader, rest);
+    if (failure.failed()) return failure;
+    // Any answer but a success leaves the server out of reach.
+    if (reader.head().status / 100 != 2 || !rest.empty()) return DownloadReason::no_connection;
+    return {};
+}
+
+// One request for `fetched`, through `proxy` if it names one; none when
+// the reply came whole (its status and redirect in `x`), else why not.
+DownloadFailure exchange(const Network& net, const std::string& fetched, const ProxyServer& proxy, Exchange& x) {
     UrlParts parts = split_url(fetched);
     bool secure = parts.scheme == "https";
     int port = parts.port > 0 ? parts.port : secure ? 443 : 80;
@@ -113,16 +136,17 @@ DownloadFailure exchange(const Network& net, const std::string& fetched, Exchang
                            : parts.host;
     TransferTime time(*x.clock, x.bytes_before);
     SocketStream socket(net, time);
-    DownloadFailure failure = socket.connect(host, port);
+    DownloadFailure failure = proxy.found() ? socket.connect(proxy.host, proxy.port) : socket.connect(host, port);
     if (failure.failed()) return failure;
     TlsStream tls(net, socket, host);
     ByteStream* stream = &socket;
     if (secure) {
-        failure = tls.start();
+        if (proxy.found()) failure = open_tunnel(socket, parts.host + ":" + std::to_string(port));
+        if (!failure.failed()) failure = tls.start();
         if (failure.failed()) return failure;
         stream = &tls;
     }
-    std::string request = request_text(parts, secure);
+    std::string request = request_text(parts, secure, proxy.found() && !secure);
     failure = stream->send(request.data(), request.size());
     if (failure.failed()) return receive_failure(failure);
 
@@ -161,7 +185,10 @@ DownloadFailure fetch(const std::string& url, HANDLE out) {
         x.clock = &clock;
         x.out = out;
         x.bytes_before = received;
-        DownloadFailure failure = exchange(net, fetched, x);
+        // A route names the one server to reach; no proxy stands in between.
+        UrlParts parts = split_url(fetched);
+        ProxyServer proxy = routed ? ProxyServer() : system_proxy(parts.scheme, parts.host);
+        DownloadFailure failure = exchange(net, fetched, proxy, x);
         received += x.body_bytes;
         reply = {x.status, x.location, x.body_bytes};
         return failure;

@@ -25,6 +25,7 @@
 #include "downloaders/loopback_server.h"
 #include "downloaders/private_network.h"
 #include "downloaders/test_certificates.h"
+#include "downloaders/tunnel_proxy.h"
 #include "support/headless_run.h"
 #include "platform/core/download_rules.h"
 #include "wine_session.h"
@@ -184,7 +185,8 @@ TEST_F(WineDownloads, HttpsThatIsNotTrustedOrNotTlsReplacesNothing) {
 // loopback interface and the test CA is the whole system trust store (Wine
 // reads the system's), in a network and a file-system view of the test's
 // own. The wineserver owns the programs' sockets, so a prefix of the
-// test's own is made inside that network, its server with it.
+// test's own is made inside that network, its server with it. Last, the
+// prefix's default proxy is set, and the download goes through its tunnel.
 TEST_F(WineDownloads, AtTheRealHostNameOnlyACertificateTrustedForThatNameServes) {
     TestCertificates certificates;
     ASSERT_EQ(certificates.failure(), "");
@@ -207,13 +209,27 @@ TEST_F(WineDownloads, AtTheRealHostNameOnlyACertificateTrustedForThatNameServes)
             struct Case {
                 const char* certificate;
                 bool trusted;
+                bool through_proxy;  // the prefix's default proxy set first, and kept
             };
-            const Case cases[] = {{"trusted", true}, {"wrong-name", false}, {"self-signed", false}};
+            const Case cases[] = {
+                {"trusted", true, false},
+                {"wrong-name", false, false},
+                {"self-signed", false, false},
+                {"trusted", true, true},
+            };
+            TunnelProxy proxy;
+            EXPECT_TRUE(proxy.listening());
             for (const Case& c : cases) {
-                SCOPED_TRACE(c.certificate);
+                SCOPED_TRACE(std::string(c.certificate) + (c.through_proxy ? " through the proxy" : ""));
                 LoopbackServer server(certificates.https(c.certificate, 443));
                 EXPECT_TRUE(server.listening());
                 server.reply(d.target, {ok(image)});
+                if (c.through_proxy) {
+                    ToolRun set = wine::run({wine::windows_path(wine::test_program("set_default_proxy.exe")),
+                                             "127.0.0.1:" + std::to_string(proxy.port())},
+                                            "", "", own_prefix);
+                    EXPECT_EQ(set.exit_code, 0) << set.err;
+                }
                 std::string dir = folder_with_earlier_file(d);
                 ToolRun run = drive(wine::windows_root() + "/Calculators/" + d.program + ".exe", d.caption, d.script,
                                     own_prefix, dir);
@@ -231,6 +247,7 @@ TEST_F(WineDownloads, AtTheRealHostNameOnlyACertificateTrustedForThatNameServes)
                     EXPECT_EQ(server.host_headers(), Lines{"www.swpc.noaa.gov"});
                     EXPECT_EQ(file_text(dir + "/" + d.file), image);
                 }
+                EXPECT_EQ(proxy.requests(), c.through_proxy ? Lines{"CONNECT www.swpc.noaa.gov:443 HTTP/1.1"} : Lines{});
             }
             return !::testing::Test::HasFailure();
         });

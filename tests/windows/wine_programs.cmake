@@ -1,5 +1,5 @@
 # Programs of the Windows build that only the Wine tests run, under
-# <build>/wine-tests: the test driver, and builds of the downloaders whose
+# <build>/wine-tests: the test driver, the setter of the default proxy, builds of the downloaders whose
 # services are all the loopback server the test names in its environment
 # (wine_download_programs.cmake), and the yardstick of the Wine start-up
 # benchmark (bench/minimal_dialog.c). Included by the Windows build's suite
@@ -12,6 +12,14 @@ add_executable(orrerix_wine_driver ${wine_tests_src}/driver.cpp)
 set_target_properties(orrerix_wine_driver PROPERTIES OUTPUT_NAME driver RUNTIME_OUTPUT_DIRECTORY ${wine_tests_dir})
 target_link_options(orrerix_wine_driver PRIVATE -static)
 set(wine_programs orrerix_wine_driver)
+
+# Sets the prefix's default proxy, for the download through a proxy.
+add_executable(orrerix_set_default_proxy ${wine_tests_src}/set_default_proxy.cpp)
+set_target_properties(orrerix_set_default_proxy PROPERTIES OUTPUT_NAME set_default_proxy
+                      RUNTIME_OUTPUT_DIRECTORY ${wine_tests_dir})
+target_link_libraries(orrerix_set_default_proxy PRIVATE winhttp)
+target_link_options(orrerix_set_default_proxy PRIVATE -static)
+list(APPEND wine_programs orrerix_set_default_proxy)
 
 # The sources of `target` as absolute paths.
 function(orrerix_absolute_sources target out)

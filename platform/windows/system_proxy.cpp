@@ -1,0 +1,39 @@
+#include "platform/windows/system_proxy.h"
+
+#include <windows.h>
+#include <winhttp.h>
+
+#include <cstring>
+
+namespace platform {
+namespace {
+
+// The setting's texts are ASCII host names and numbers; anything else
+// becomes a space, which separates entries.
+std::string narrow(const wchar_t* text) {
+    std::string out;
+    for (; text && *text; ++text) out += *text > 0x20 && *text < 0x7F ? char(*text) : ' ';
+    return out;
+}
+
+}  // namespace
+
+ProxyServer system_proxy(const std::string& scheme, const std::string& host) {
+    HMODULE library = LoadLibraryA("winhttp.dll");
+    if (!library) return {};
+    decltype(&::WinHttpGetDefaultProxyConfiguration) get_default = nullptr;
+    FARPROC address = GetProcAddress(library, "WinHttpGetDefaultProxyConfiguration");
+    static_assert(sizeof get_default == sizeof address, "a function's address");
+    std::memcpy(&get_default, &address, sizeof address);
+    WINHTTP_PROXY_INFO info = {};
+    ProxyServer proxy;
+    if (get_default && get_default(&info)) {
+        if (info.dwAccessType == WINHTTP_ACCESS_TYPE_NAMED_PROXY)
+            proxy = proxy_for(narrow(info.lpszProxy), narrow(info.lpszProxyBypass), scheme, host);
+        if (info.lpszProxy) GlobalFree(info.lpszProxy);
+        if (info.lpszProxyBypass) GlobalFree(info.lpszProxyBypass);
+    }
+    return proxy;
+}
+
+}  // namespace platform
