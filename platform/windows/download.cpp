@@ -2,13 +2,10 @@
 // synchronous, keeping the suite's download rules (download_rules.h): one
 // request and its reply at a time on a connection of its own (WinSock, and
 // Schannel for https; through the system's default proxy where it names
-// one), the redirects followed by the shared rules. The
-// reply's framing is read here (reply_head.h, reply_body.h), so a body is
-// whole only when the transfer says so, and every wait is bounded by the
-// transfer's clock.
+// one), the redirects followed by the shared rules. The reply's framing is
+// read here (reply_head.h, reply_body.h), so a body is whole only when the
+// transfer says so; every wait is bounded by the transfer's clock.
 #include "platform/core/download.h"
-
-#include "platform/windows/network_library.h"
 
 #include <cstdlib>
 #include <string>
@@ -110,10 +107,11 @@ std::string request_text(const UrlParts& parts, bool secure, bool to_proxy) {
            "\r\nUser-Agent: Orrerix\r\nConnection: close\r\n\r\n";
 }
 
-// Asks the proxy on `socket` for a tunnel to `host` at `port`; none once
-// it is open.
+// Asks the proxy on `socket` for a tunnel to `authority` ("host:port");
+// none once it is open.
 DownloadFailure open_tunnel(SocketStream& socket, const std::string& authority) {
-    std::string request = "CONNECT " + authority + " HTTP/1.1\r\nHost: " + authority + "\r\nUser-Agent: Orrerix\r\n\r\n";
+    std::string request =
+        "CONNECT " + authority + " HTTP/1.1\r\nHost: " + authority + "\r\nUser-Agent: Orrerix\r\n\r\n";
     DownloadFailure failure = socket.send(request.data(), request.size());
     if (failure.failed()) return receive_failure(failure);
     ReplyHeadReader reader;
