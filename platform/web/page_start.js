@@ -1,7 +1,8 @@
 // What every page of the suite does before its program starts. Opened as a
 // file, a page cannot load its program (a browser fetches no WebAssembly
 // from file://), so it says in plain words how to open it instead. Served,
-// it registers the service worker that keeps the whole site for offline use.
+// it registers the service worker that keeps the whole site for offline
+// use, once the program is up.
 'use strict';
 
 (function () {
@@ -22,11 +23,22 @@
     document.body.prepend(note);
     return;
   }
-  if ('serviceWorker' in navigator) {
-    // After the page has loaded, so that caching the site never slows a
-    // tool's start.
-    window.addEventListener('load', () => {
-      navigator.serviceWorker.register('sw.js').catch((e) => console.warn('offline use unavailable: ' + e));
-    });
+  if (!('serviceWorker' in navigator)) return;
+  // Only once the program waits for the user's input (the page's
+  // "interactive" mark) and the browser is idle, so that caching the site
+  // never slows a tool's start; a page whose program never gets there
+  // registers a while after it has loaded.
+  let registered = false;
+  function register() {
+    if (registered) return;
+    registered = true;
+    navigator.serviceWorker.register('sw.js').catch((e) => console.warn('offline use unavailable: ' + e));
   }
+  const whenIdle = (f) => (window.requestIdleCallback ? requestIdleCallback(f, { timeout: 2000 }) : setTimeout(f, 100));
+  new PerformanceObserver((entries, observer) => {
+    if (!entries.getEntriesByName('interactive').length) return;
+    observer.disconnect();
+    whenIdle(register);
+  }).observe({ type: 'mark', buffered: true });
+  window.addEventListener('load', () => setTimeout(register, 10000));
 })();
