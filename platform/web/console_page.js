@@ -75,12 +75,10 @@ var Orrerix = (function () {
   }
   term.onData(received);
 
-  let interactive = false;
   async function waitForInput() {
     if (ready.length) return;
     // The program's first wait for input: the page has become interactive.
-    if (!interactive) performance.mark('interactive');
-    interactive = true;
+    OrrerixStart.becameInteractive();
     await new Promise((resolve) => { wake = resolve; });
   }
 

@@ -54,12 +54,10 @@ var OrrerixPage = (function () {
 
   // Writes the next event into the program's record (six 32-bit words:
   // kind, dialog, control id, key, letter, text) once there is one.
-  let interactive = false;
   async function nextEvent(out) {
     if (!queue.length) {
       // The program's first wait for input: the page has become interactive.
-      if (!interactive) performance.mark('interactive');
-      interactive = true;
+      OrrerixStart.becameInteractive();
       await new Promise((resolve) => { wake = resolve; });
     }
     const e = queue.shift();
