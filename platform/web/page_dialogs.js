@@ -23,8 +23,11 @@
   // the height with ascent and descent each rounded up to whole pixels, as
   // the desktop's font library gives them. The program takes the base units
   // and pixel sizes from these (and leaves the base units here for tests).
+  // An offscreen canvas where there is one: it gives the same measures and
+  // costs the page less to make than a canvas element.
   function measureFont() {
-    const context = document.createElement('canvas').getContext('2d');
+    const offscreen = typeof OffscreenCanvas === 'function' ? new OffscreenCanvas(1, 1).getContext('2d') : null;
+    const context = offscreen || document.createElement('canvas').getContext('2d');
     context.font = dialogFont;
     const m = context.measureText('ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz');
     return {
