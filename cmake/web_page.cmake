@@ -1,10 +1,31 @@
 # The page of a program in the browser build:
 #   orrerix_web_page(<target> <page.html> <template> <program>)
 # writes <page.html> into the site from a page template of platform/web,
-# loading the program's <program>.js (and with it its .wasm).
+# loading the program's <program>.js (and with it its .wasm). Every page
+# carries the head script and the style sheets below in whole (written in
+# by cmake/web_page_html.cmake), so that nothing waits on a request of its
+# own before the page can start; the rest of its script is one bundle
+# (platform/web/CMakeLists.txt).
+
+# Parts of the pages the build writes, which are not served themselves.
+set(ORRERIX_WEB_PARTS ${CMAKE_BINARY_DIR}/web_parts)
+set(ORRERIX_WEB_HEAD_SCRIPTS ${PROJECT_SOURCE_DIR}/platform/web/page_head.js
+    ${PROJECT_SOURCE_DIR}/platform/web/colour_scheme.js)
+set(ORRERIX_WEB_STYLES ${ORRERIX_WEB_PARTS}/schemes.css ${PROJECT_SOURCE_DIR}/platform/web/orrerix.css)
+
 function(orrerix_web_page target page template program)
-  set(ORRERIX_PROGRAM ${program})
-  configure_file(${PROJECT_SOURCE_DIR}/platform/web/${template} ${ORRERIX_SITE}/${page} @ONLY)
-  add_dependencies(${target} orrerix_web_assets)
+  set(out ${ORRERIX_SITE}/${page})
+  set(from ${PROJECT_SOURCE_DIR}/platform/web/${template})
+  string(REPLACE ";" "|" scripts "${ORRERIX_WEB_HEAD_SCRIPTS}")
+  string(REPLACE ";" "|" styles "${ORRERIX_WEB_STYLES}")
+  add_custom_command(OUTPUT ${out}
+    COMMAND ${CMAKE_COMMAND} -DTEMPLATE=${from} -DOUT=${out} -DPROGRAM=${program} "-DSCRIPTS=${scripts}"
+            "-DSTYLES=${styles}" -P ${PROJECT_SOURCE_DIR}/cmake/web_page_html.cmake
+    DEPENDS ${from} ${ORRERIX_WEB_HEAD_SCRIPTS} ${ORRERIX_WEB_STYLES} ${PROJECT_SOURCE_DIR}/cmake/web_page_html.cmake
+    COMMENT "Writing the page ${page}" VERBATIM)
+  add_custom_target(${target}_page ALL DEPENDS ${out})
+  # The style sheet of the schemes is written by the build (platform/web).
+  add_dependencies(${target}_page orrerix_web_assets)
+  add_dependencies(${target} ${target}_page)
   set_property(GLOBAL APPEND PROPERTY ORRERIX_WEB_PAGE_TARGETS ${target})
 endfunction()

@@ -76,7 +76,10 @@ var Orrerix = (function () {
   term.onData(received);
 
   async function waitForInput() {
-    if (!ready.length) await new Promise((resolve) => { wake = resolve; });
+    if (ready.length) return;
+    // The program's first wait for input: the page has become interactive.
+    OrrerixStart.becameInteractive();
+    await new Promise((resolve) => { wake = resolve; });
   }
 
   const terminal = {
@@ -119,6 +122,13 @@ var Orrerix = (function () {
   window.Module = {
     print: (text) => term.write(text + '\n'),
     printErr: (text) => console.error(text),
+    // The program has been compiling since the page's head (page_head.js).
+    instantiateWasm: (imports, receive) => {
+      OrrerixHead.compiling.then((module) => WebAssembly.instantiate(module, imports)
+        .then((instance) => receive(instance, module)))
+        .catch((e) => console.error('the program could not start: ' + e));
+      return {};
+    },
     onExit: (code) => {
       document.body.dataset.exitCode = String(code);
       term.write('\r\n[' + program + ' has ended. Reload the page to start it again.]\r\n');

@@ -23,8 +23,11 @@
   // the height with ascent and descent each rounded up to whole pixels, as
   // the desktop's font library gives them. The program takes the base units
   // and pixel sizes from these (and leaves the base units here for tests).
+  // An offscreen canvas where there is one: it gives the same measures and
+  // costs the page less to make than a canvas element.
   function measureFont() {
-    const context = document.createElement('canvas').getContext('2d');
+    const offscreen = typeof OffscreenCanvas === 'function' ? new OffscreenCanvas(1, 1).getContext('2d') : null;
+    const context = offscreen || document.createElement('canvas').getContext('2d');
     context.font = dialogFont;
     const m = context.measureText('ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz');
     return {
@@ -43,6 +46,32 @@
 
   const dialogs = new Map();   // handle -> record
   const controls = new Map();  // handle -> record
+  const recordOf = new WeakMap();  // a control's element -> its record
+
+  // The user's input on the controls, heard once for all of them: typing in
+  // an edit field, a button pressed, a focus the browser or a screen reader
+  // moves (the dialog manager's focus too, as if Tab had moved it: Space then
+  // presses that button).
+  const controlOf = (target, kind) => {
+    const record = target instanceof Element ? recordOf.get(target.closest('.control')) : undefined;
+    return record && record.kind === kind && !record.element.disabled ? record : null;
+  };
+  P.desktop.addEventListener('input', (e) => {
+    const r = controlOf(e.target, 'edit');
+    if (r) P.post({ kind: EVENT.type, dialog: r.dialog, id: r.id, text: r.element.value, control: r.handle });
+  });
+  // The dialog manager moves the focus; the mouse only presses.
+  P.desktop.addEventListener('mousedown', (e) => {
+    if (controlOf(e.target, 'button')) e.preventDefault();
+  });
+  P.desktop.addEventListener('click', (e) => {
+    const r = controlOf(e.target, 'button');
+    if (r) P.post({ kind: EVENT.click, dialog: r.dialog, id: r.id });
+  });
+  P.desktop.addEventListener('focusin', (e) => {
+    const r = controlOf(e.target, 'edit') || controlOf(e.target, 'button');
+    if (r && !P.focusing) P.post({ kind: EVENT.focus, dialog: r.dialog, id: r.id });
+  });
 
   // A caption as the program parsed it: the text without its mnemonic
   // markers, and the place of the underlined character (-1 for none).
@@ -120,8 +149,6 @@
       element.value = text;
       element.autocomplete = 'off';
       element.spellcheck = false;
-      element.addEventListener('input', () =>
-        P.post({ kind: EVENT.type, dialog: dialogHandle, id, text: element.value, control: handle }));
       if (label) element.setAttribute('aria-labelledby', elementId(label));
     } else if (className === 'BUTTON' && type === BS_GROUPBOX) {
       kind = 'group';
@@ -133,29 +160,18 @@
       element = document.createElement('button');
       element.type = 'button';
       if (type === BS_DEFPUSHBUTTON) element.classList.add('default');
-      // The dialog manager moves the focus; the mouse only presses.
-      element.addEventListener('mousedown', (e) => e.preventDefault());
-      element.addEventListener('click', () => P.post({ kind: EVENT.click, dialog: dialogHandle, id }));
     } else {
       kind = 'static';
       element = document.createElement('div');
     }
     element.classList.add('control', kind);
     element.id = elementId(handle);
-    // A focus the browser or a screen reader moves is the dialog manager's
-    // focus too, as if Tab had moved it: Space then presses that button.
-    if (kind === 'edit' || kind === 'button')
-      element.addEventListener('focus', () => {
-        if (!P.focusing) P.post({ kind: EVENT.focus, dialog: dialogHandle, id });
-      });
     element.dataset.controlId = String(id);
-    element.style.left = x + 'px';
-    element.style.top = y + 'px';
-    element.style.width = w + 'px';
-    element.style.height = h + 'px';
+    element.style.cssText = `left: ${x}px; top: ${y}px; width: ${w}px; height: ${h}px`;
     element.hidden = !visible;
     const record = { handle, dialog: dialogHandle, id, kind, element };
     controls.set(handle, record);
+    recordOf.set(element, record);
     showText(record, text, underline);
     setControlEnabled(record, enabled);
     dialog.client.append(element);

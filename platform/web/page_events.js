@@ -1,7 +1,7 @@
 // The first of the dialog page's scripts: the namespace the others share,
-// the program's compilation started at once, and the queue of the user's
-// input that the program's modal loops take events from. The scripts that
-// follow (page_dialogs.js, page_keys.js, page_message_box.js,
+// the program's compilation begun in the page's head, and the queue of the
+// user's input that the program's modal loops take events from. The scripts
+// that follow (page_dialogs.js, page_keys.js, page_message_box.js,
 // page_windows.js, page_viewer.js) add their parts to OrrerixPage;
 // orrerix_page.js makes the Orrerix object the program calls.
 'use strict';
@@ -20,13 +20,9 @@ var OrrerixPage = (function () {
   };
   const { EVENT } = OrrerixCodes;
 
-  // The program starts compiling at once, before its glue script has even
-  // run (Module.instantiateWasm in orrerix_page.js takes it from there);
-  // where the server does not name the type of a .wasm file, from its bytes.
-  const wasmUrl = P.program + '.wasm';
-  P.compiling = WebAssembly.compileStreaming(fetch(wasmUrl, { credentials: 'same-origin' }))
-    .catch(() => fetch(wasmUrl, { credentials: 'same-origin' }).then((r) => r.arrayBuffer())
-      .then((bytes) => WebAssembly.compile(bytes)));
+  // The program has been compiling since the page's head (page_head.js);
+  // Module.instantiateWasm in orrerix_page.js takes it from there.
+  P.compiling = OrrerixHead.compiling;
 
   const queue = [];
   let wake = null;
@@ -58,12 +54,10 @@ var OrrerixPage = (function () {
 
   // Writes the next event into the program's record (six 32-bit words:
   // kind, dialog, control id, key, letter, text) once there is one.
-  let interactive = false;
   async function nextEvent(out) {
     if (!queue.length) {
       // The program's first wait for input: the page has become interactive.
-      if (!interactive) performance.mark('interactive');
-      interactive = true;
+      OrrerixStart.becameInteractive();
       await new Promise((resolve) => { wake = resolve; });
     }
     const e = queue.shift();

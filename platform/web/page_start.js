@@ -1,10 +1,28 @@
 // What every page of the suite does before its program starts. Opened as a
 // file, a page cannot load its program (a browser fetches no WebAssembly
 // from file://), so it says in plain words how to open it instead. Served,
-// it registers the service worker that keeps the whole site for offline use.
+// it registers the service worker that keeps the whole site for offline
+// use, once the program is up; other work that can wait until then waits
+// with it (afterInteractive).
 'use strict';
 
-(function () {
+var OrrerixStart = (function () {
+  // What the page does once its program first waits for the user's input
+  // (the page is then interactive: the mark the benchmark reads), work that
+  // neither the first look at the dialog nor the first keystroke needs. It
+  // runs in tasks of low priority, after the page has drawn.
+  let interactive = false;
+  const waiting = [];
+  const later = (f) => (window.scheduler && scheduler.postTask ? scheduler.postTask(f, { priority: 'background' })
+                                                                : setTimeout(f));
+  function becameInteractive() {
+    if (interactive) return;
+    interactive = true;
+    performance.mark('interactive');
+    for (const f of waiting.splice(0)) later(f);
+  }
+  const afterInteractive = (f) => (interactive ? later(f) : waiting.push(f));
+
   if (location.protocol === 'file:') {
     const note = document.createElement('div');
     note.className = 'served-only';
@@ -20,13 +38,19 @@
       note.append(p);
     }
     document.body.prepend(note);
-    return;
-  }
-  if ('serviceWorker' in navigator) {
-    // After the page has loaded, so that caching the site never slows a
-    // tool's start.
-    window.addEventListener('load', () => {
+  } else if ('serviceWorker' in navigator) {
+    // Once the program is up, so that caching the site never slows a tool's
+    // start; a page whose program never gets there registers a while after
+    // it has loaded.
+    let registered = false;
+    const register = () => {
+      if (registered) return;
+      registered = true;
       navigator.serviceWorker.register('sw.js').catch((e) => console.warn('offline use unavailable: ' + e));
-    });
+    };
+    afterInteractive(register);
+    window.addEventListener('load', () => setTimeout(register, 10000));
   }
+
+  return { becameInteractive, afterInteractive };
 })();

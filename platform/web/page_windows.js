@@ -40,8 +40,8 @@
   }
 
   function send(message) {
-    const token = siteToken();
-    if (channel && token) channel.postMessage({ ...message, from: pageId, token });
+    const token = channel && siteToken();
+    if (token) channel.postMessage({ ...message, from: pageId, token });
   }
 
   function ownTitles() {
@@ -78,7 +78,9 @@
     otherPages.clear();
   });
   window.addEventListener('pageshow', (e) => { if (e.persisted) openChannel(); });
-  openChannel();
+  // Once the program is up: the other pages hear of this one's dialogs by
+  // its hello then, which the first look at its dialog does not wait for.
+  OrrerixStart.afterInteractive(openChannel);
 
   function findWindow(title) {
     const wanted = lowerAscii(title);

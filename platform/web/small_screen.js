@@ -18,7 +18,11 @@ var OrrerixScreen = (function () {
   // The layout viewport: what the page is laid out in, without the
   // on-screen keyboard's and the browser bars' changes to the visible part.
   const area = () => ({ width: document.documentElement.clientWidth, height: document.documentElement.clientHeight });
-  const isSmall = () => Math.min(area().width, area().height) < SMALL_SIDE;
+  // Whether the screen is small, by the window's inner size: the browser
+  // knows it without laying the page out, where the layout viewport's size
+  // (the window's less its scroll bars) waits for a layout, which a
+  // desktop's dialog, placed where its template says, does not need.
+  const isSmall = () => Math.min(window.innerWidth, window.innerHeight) < SMALL_SIDE;
 
   // The one factor that fits a box of `width` x `height` into the area with
   // its margins.
@@ -75,9 +79,9 @@ var OrrerixScreen = (function () {
   // again. A change of height alone (the on-screen keyboard coming and
   // going) moves nothing under the user's finger.
   const widthListeners = [];
-  let lastWidth = area().width;
+  let lastWidth = window.innerWidth;
   window.addEventListener('resize', () => {
-    const width = area().width;
+    const width = window.innerWidth;
     if (width === lastWidth) return;
     lastWidth = width;
     for (const listener of widthListeners) listener();

@@ -25,7 +25,7 @@ for (const line of fs.readFileSync(path.join(here, '..', 'layouts', 'accessible_
 
 // Every page of the site that shows a dialog (the console tool's does not).
 const pages = fs.readdirSync(site).filter((f) => f.endsWith('.html') &&
-  fs.readFileSync(path.join(site, f), 'utf8').includes('orrerix_page.js'));
+  fs.readFileSync(path.join(site, f), 'utf8').includes('dialog_page.bundle.js'));
 
 // The accessibility node the browser made of an element.
 const axNode = (page, element) => page.accessibility.snapshot({ root: element, interestingOnly: false });

@@ -1,0 +1,26 @@
+# Writes a page of the site from its template (orrerix_web_page calls it):
+#   cmake -DTEMPLATE=<page.html.in> -DOUT=<page.html> -DPROGRAM=<name>
+#         "-DSCRIPTS=<a.js>|<b.js>" "-DSTYLES=<a.css>|<b.css>" -P web_page_html.cmake
+# In the template @ORRERIX_PROGRAM@ is the program's name, and
+# @ORRERIX_HEAD_SCRIPT@ and @ORRERIX_STYLE@ the scripts and the style sheets
+# written in whole, one after another, as they are.
+function(read_parts out parts closing)
+  set(text "")
+  string(REPLACE "|" ";" files "${parts}")
+  foreach(f ${files})
+    file(READ ${f} part)
+    # Such a text would end the page's element early.
+    string(TOLOWER "${part}" lower)
+    string(FIND "${lower}" "</${closing}" at)
+    if(NOT at EQUAL -1)
+      message(FATAL_ERROR "${f} holds </${closing}, which cannot be written into a page")
+    endif()
+    string(APPEND text "${part}")
+  endforeach()
+  set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+
+set(ORRERIX_PROGRAM ${PROGRAM})
+read_parts(ORRERIX_HEAD_SCRIPT "${SCRIPTS}" script)
+read_parts(ORRERIX_STYLE "${STYLES}" style)
+configure_file(${TEMPLATE} ${OUT} @ONLY)
