@@ -41,9 +41,11 @@ std::unordered_set<const HWND__*>& live_windows() {
     static std::unordered_set<const HWND__*> live;
     return live;
 }
-// The handle last found live: calls come in runs on one dialog, and this
-// answers them without hashing. Cleared whenever a window goes.
+// The dialog and the control last found live: calls come in runs on one
+// dialog, alternating between it and its controls, and these answer them
+// without hashing. Cleared whenever a window goes.
 const HWND__* last_live = nullptr;
+const HWND__* last_live_control = nullptr;
 
 // Dialogs in the order they were last shown; the last live one is active.
 std::vector<HWND>& shown_order() {
@@ -86,9 +88,9 @@ char mnemonic_of(const std::string& caption) { return parse_mnemonic(caption).le
 
 bool is_window(HWND w) {
     if (!w) return false;
-    if (w == last_live) return true;
+    if (w == last_live || w == last_live_control) return true;
     if (live_windows().count(w) == 0) return backend().is_foreign(w);
-    last_live = w;
+    (w->kind == WindowKind::control ? last_live_control : last_live) = w;
     return true;
 }
 
@@ -99,8 +101,10 @@ HWND dialog_of(HWND w) {
 
 HWND find_control(HWND dialog, int id) {
     if (!is_window(dialog) || dialog->kind != WindowKind::dialog) return nullptr;
-    auto found = dialog->control_by_id.find(id);
-    return found == dialog->control_by_id.end() ? nullptr : found->second;
+    HWND found = dialog->control_by_id.find(id);
+    // A control found is live: the calls that follow with it need no lookup.
+    if (found) last_live_control = found;
+    return found;
 }
 
 HWND find_dialog_by_title(const std::string& title) {
@@ -150,7 +154,7 @@ HWND create_dialog(int id, HWND owner, DLGPROC procedure, LPARAM init_param) {
         c->text = ct.text;
         c->visible = (ct.style & WS_VISIBLE) != 0;
         c->enabled = !(ct.style & WS_DISABLED);
-        d->control_by_id.emplace(c->id, c.get());
+        d->control_by_id.insert(c->id, c.get());
         d->controls.push_back(std::move(c));
     }
     HWND dialog = d.get();
@@ -234,7 +238,7 @@ void destroy_dialog(HWND dialog) {
     auto& queue = posted();
     for (auto it = queue.begin(); it != queue.end();)
         it = dialog_of(it->window) == dialog ? queue.erase(it) : it + 1;
-    last_live = nullptr;
+    last_live = last_live_control = nullptr;
     live_windows().erase(dialog);
     for (auto& c : dialog->controls) live_windows().erase(c.get());
     all.erase(std::remove_if(all.begin(), all.end(),

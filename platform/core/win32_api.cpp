@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "platform/core/backend.h"
 #include "platform/core/dialog_manager.h"
@@ -118,11 +119,16 @@ BOOL WINAPI PostMessageA(HWND window, UINT message, WPARAM wparam, LPARAM lparam
 HGLOBAL WINAPI GlobalAlloc(UINT flags, SIZE_T bytes) {
     if (allocation_should_fail()) return nullptr;
     if (bytes == 0) bytes = 1;
-    return (flags & GMEM_ZEROINIT) ? std::calloc(1, bytes) : std::malloc(bytes);
+    // Not calloc, which in glibc skips the per-thread cache of small blocks
+    // (and which the compiler makes of malloc and memset): the tools ask
+    // for a few small buffers a press.
+    void* memory = ::operator new(bytes, std::nothrow);
+    if (memory && (flags & GMEM_ZEROINIT)) std::memset(memory, 0, bytes);
+    return memory;
 }
 
 HGLOBAL WINAPI GlobalFree(HGLOBAL memory) {
-    std::free(memory);
+    ::operator delete(memory);
     return nullptr;
 }
 
