@@ -247,7 +247,9 @@ void destroy_dialog(HWND dialog) {
 }
 
 void set_text(HWND control, std::string_view text) {
-    control->text.assign(text);
+    // A result shown again is often the text already there: a compare is
+    // cheaper than the copy. Everything else happens as for a new text.
+    if (control->text != text) control->text.assign(text);
     if (control->kind == WindowKind::dialog) {
         backend().text_changed(control);
         return;

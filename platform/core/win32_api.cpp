@@ -1,8 +1,6 @@
 // The Win32 calls of the subset, on the dialog manager core and the backend.
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
-#include <new>
 
 #include "platform/core/backend.h"
 #include "platform/core/dialog_manager.h"
@@ -114,22 +112,6 @@ BOOL WINAPI PostMessageA(HWND window, UINT message, WPARAM wparam, LPARAM lparam
     if (window->kind == WindowKind::foreign) return backend().post_to_foreign(window, message);
     post_message(window, message, wparam, lparam);
     return TRUE;
-}
-
-HGLOBAL WINAPI GlobalAlloc(UINT flags, SIZE_T bytes) {
-    if (allocation_should_fail()) return nullptr;
-    if (bytes == 0) bytes = 1;
-    // Not calloc, which in glibc skips the per-thread cache of small blocks
-    // (and which the compiler makes of malloc and memset): the tools ask
-    // for a few small buffers a press.
-    void* memory = ::operator new(bytes, std::nothrow);
-    if (memory && (flags & GMEM_ZEROINIT)) std::memset(memory, 0, bytes);
-    return memory;
-}
-
-HGLOBAL WINAPI GlobalFree(HGLOBAL memory) {
-    ::operator delete(memory);
-    return nullptr;
 }
 
 HMODULE WINAPI GetModuleHandleA(LPCSTR module_name) {
