@@ -192,55 +192,55 @@ bool whole_text(double value, int decimals, Text& s) {
     return true;
 }
 
-// The common results, from about 10^-6 to 2^53 with up to 8 decimals where
-// fewer than 17 digits are kept, rounded and written as whole numbers: the
-// 17 digits as one integer, cut by one division at the last decimal shown,
-// half away from zero on the first digit dropped. The digits are those of
-// fixed_text; false for the other values.
-bool short_fixed_text(double value, int decimals, Text& s) {
-    if (decimals < 0 || decimals > 8) return false;
+// The common results need at most 27 characters, written straight into the
+// result's buffer: up to 8 decimals, and either a whole number below 10^15
+// or a value of exact_digits' range where fewer than 17 digits are kept.
+constexpr int short_decimals = 8;
+
+// A whole number below 10^15 (as whole_text), its end; null for others.
+char* short_whole_text(double value, int decimals, char* out) {
+    if (!(std::fabs(value) < 1e15) || value != double(static_cast<long long>(value))) return nullptr;
+    if (std::signbit(value)) *out++ = '-';
+    out = std::to_chars(out, out + 16, static_cast<unsigned long long>(std::fabs(value))).ptr;
+    if (decimals > 0) *out++ = '.';
+    for (int k = 0; k < decimals; ++k) *out++ = '0';
+    return out;
+}
+
+// The 17 digits as one integer, cut by one division at the last decimal
+// shown, half away from zero on the first digit dropped: the digits of
+// fixed_text. Its end; null for the other values.
+char* short_fixed_text(double value, int decimals, char* out) {
     std::uint64_t digits;
     int exponent;
-    if (!exact_digits(std::fabs(value), digits, exponent)) return false;
+    if (!exact_digits(std::fabs(value), digits, exponent)) return nullptr;
     const int kept_digits = exponent + decimals + 1;
-    if (kept_digits >= significant_digits) return false;
+    if (kept_digits >= significant_digits) return nullptr;
     std::uint64_t kept = 0;  // the value rounded, in units of its last decimal
     if (kept_digits >= 0) {
         const std::uint64_t unit = std::uint64_t(powers_of_ten.p[significant_digits - kept_digits]);
         kept = digits / unit;
         if (digits % unit >= unit / 2) ++kept;
     }
-    if (std::signbit(value)) s.add('-');
+    if (std::signbit(value)) *out++ = '-';
     const std::uint64_t scale = std::uint64_t(powers_of_ten.p[decimals]);
-    char whole[24];
-    const char* end = std::to_chars(whole, whole + sizeof whole, kept / scale).ptr;
-    for (const char* c = whole; c < end; ++c) s.add(*c);
+    out = std::to_chars(out, out + 18, kept / scale).ptr;
     if (decimals > 0) {
-        s.add('.');
-        char fraction[8];
+        *out++ = '.';
         std::uint64_t f = kept % scale;
         for (int k = decimals - 1; k >= 0; --k) {
-            fraction[k] = char('0' + int(f % 10));
+            out[k] = char('0' + int(f % 10));
             f /= 10;
         }
-        for (int k = 0; k < decimals; ++k) s.add(fraction[k]);
+        out += decimals;
     }
-    return true;
+    return out;
 }
 
-void copy_text(const char* text, Text& s) {
-    for (const char* c = text; *c; ++c) s.add(*c);
-}
-
-}  // namespace
-
-void format_result(double value, int decimals, char (&out)[result_buffer_size]) {
+// Every other finite value, and any count of decimals.
+void general_text(double value, int decimals, char (&out)[result_buffer_size]) {
     Text text{out, result_buffer_size};
-    if (std::isnan(value)) {
-        copy_text("nan", text);
-    } else if (std::isinf(value)) {
-        copy_text(value < 0 ? "-inf" : "inf", text);
-    } else if (!whole_text(value, decimals, text) && !short_fixed_text(value, decimals, text)) {
+    if (!whole_text(value, decimals, text)) {
         Decimal d = to_decimal(value);
         fixed_text(d, decimals, text);
         if (!text.fits()) {
@@ -250,6 +250,24 @@ void format_result(double value, int decimals, char (&out)[result_buffer_size]) 
         }
     }
     text.end();
+}
+
+}  // namespace
+
+void format_result(double value, int decimals, char (&out)[result_buffer_size]) {
+    if (std::isnan(value)) {
+        std::memcpy(out, "nan", 4);
+    } else if (std::isinf(value)) {
+        std::memcpy(out, value < 0 ? "-inf" : "inf", value < 0 ? 5 : 4);
+    } else if (decimals < 0 || decimals > short_decimals) {
+        general_text(value, decimals, out);
+    } else if (char* end = short_whole_text(value, decimals, out)) {
+        *end = '\0';
+    } else if (char* end = short_fixed_text(value, decimals, out)) {
+        *end = '\0';
+    } else {
+        general_text(value, decimals, out);
+    }
 }
 
 }  // namespace shell

@@ -41,11 +41,6 @@ std::unordered_set<const HWND__*>& live_windows() {
     static std::unordered_set<const HWND__*> live;
     return live;
 }
-// The dialog and the control last found live: calls come in runs on one
-// dialog, alternating between it and its controls, and these answer them
-// without hashing. Cleared whenever a window goes.
-const HWND__* last_live = nullptr;
-const HWND__* last_live_control = nullptr;
 
 // Dialogs in the order they were last shown; the last live one is active.
 std::vector<HWND>& shown_order() {
@@ -86,26 +81,16 @@ INT_PTR call(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
 
 char mnemonic_of(const std::string& caption) { return parse_mnemonic(caption).letter; }
 
-bool is_window(HWND w) {
-    if (!w) return false;
-    if (w == last_live || w == last_live_control) return true;
+namespace live {
+const HWND__* last_dialog = nullptr;
+const HWND__* last_control = nullptr;
+
+bool look_up(HWND w) {
     if (live_windows().count(w) == 0) return backend().is_foreign(w);
-    (w->kind == WindowKind::control ? last_live_control : last_live) = w;
+    (w->kind == WindowKind::control ? last_control : last_dialog) = w;
     return true;
 }
-
-HWND dialog_of(HWND w) {
-    if (!is_window(w)) return nullptr;
-    return w->kind == WindowKind::control ? w->parent : w;
-}
-
-HWND find_control(HWND dialog, int id) {
-    if (!is_window(dialog) || dialog->kind != WindowKind::dialog) return nullptr;
-    HWND found = dialog->control_by_id.find(id);
-    // A control found is live: the calls that follow with it need no lookup.
-    if (found) last_live_control = found;
-    return found;
-}
+}  // namespace live
 
 HWND find_dialog_by_title(const std::string& title) {
     for (auto& d : dialogs())
@@ -238,7 +223,7 @@ void destroy_dialog(HWND dialog) {
     auto& queue = posted();
     for (auto it = queue.begin(); it != queue.end();)
         it = dialog_of(it->window) == dialog ? queue.erase(it) : it + 1;
-    last_live = last_live_control = nullptr;
+    live::last_dialog = live::last_control = nullptr;
     live_windows().erase(dialog);
     for (auto& c : dialog->controls) live_windows().erase(c.get());
     all.erase(std::remove_if(all.begin(), all.end(),
