@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstdio>
 #include <limits>
@@ -60,8 +61,12 @@ double read_number(const char* text) {
     char digits[text_capacity];
     size_t count = 0;  // significant digits seen
     bool rest_nonzero = false;
+    // The first exact_digit_limit digits as a whole number as well: below
+    // 10^15 it is exact, the value the short way below starts from.
+    std::uint64_t leading = 0;
     auto add = [&](char c) {
         if (count == 0 && c == '0') return;
+        if (count < exact_digit_limit) leading = leading * 10 + std::uint64_t(c - '0');
         if (count < kept_digits)
             digits[count] = c;
         else if (c != '0')
@@ -106,8 +111,7 @@ double read_number(const char* text) {
     // one correctly rounded multiplication or division gives the correctly
     // rounded value, as the full conversion does (the common short texts).
     if (size > 0 && size <= exact_digit_limit && power >= -exact_power_limit && power <= exact_power_limit) {
-        double whole = 0.0;
-        for (size_t k = 0; k < size; ++k) whole = whole * 10.0 + (digits[k] - '0');
+        const double whole = double(leading);
         const double value = power < 0 ? whole / exact_powers_of_ten[-power] : whole * exact_powers_of_ten[power];
         return negative ? -value : value;
     }

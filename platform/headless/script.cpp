@@ -1,7 +1,5 @@
 #include "platform/headless/script.h"
 
-#include <cctype>
-
 namespace platform {
 
 ScriptCommand parse_script_line(std::string_view line) {
@@ -38,7 +36,7 @@ bool split_number(std::string_view text, int& number, std::string_view& rest) {
     size_t end = 0;
     if (end < text.size() && (text[end] == '-' || text[end] == '+')) ++end;
     size_t digits = end;
-    while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end]))) ++end;
+    while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
     if (end == digits || end - digits > 9) return false;
     if (end < text.size() && text[end] != ' ') return false;
     // At most nine digits: the value fits an int without overflow.
