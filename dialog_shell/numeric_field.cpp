@@ -47,9 +47,48 @@ bool nearest_double(const char* text, size_t length, double& value) {
 #endif
 }
 
+// The common texts, up to 15 significant digits with at most one '.' and
+// no exponent, read in one pass without the digit buffer: the value the
+// short way of read_number gives them, or false for any other text.
+bool read_short_number(const char* p, double& value) {
+    while (is_blank(*p)) ++p;
+    const bool negative = *p == '-';
+    if (*p == '+' || *p == '-') ++p;
+    std::uint64_t whole = 0;  // the significant digits, exact below 10^15
+    size_t count = 0;
+    long long power = 0;
+    bool any_digit = false;
+    auto add = [&](char c) {
+        if (count == 0 && c == '0') return true;
+        whole = whole * 10 + std::uint64_t(c - '0');
+        return ++count <= exact_digit_limit;
+    };
+    for (; is_digit(*p); ++p) {
+        any_digit = true;
+        if (!add(*p)) return false;
+    }
+    if (*p == '.' && (any_digit || is_digit(p[1]))) {
+        for (++p; is_digit(*p); ++p) {
+            any_digit = true;
+            --power;
+            if (!add(*p)) return false;
+        }
+    }
+    if (*p == 'e' || *p == 'E' || *p == 'd' || *p == 'D' || power < -exact_power_limit) return false;
+    if (!any_digit) {
+        value = 0.0;
+        return true;
+    }
+    const double magnitude = power < 0 ? double(whole) / exact_powers_of_ten[-power] : double(whole);
+    value = negative ? -magnitude : magnitude;
+    return true;
+}
+
 }  // namespace
 
 double read_number(const char* text) {
+    double short_value;
+    if (read_short_number(text, short_value)) return short_value;
     const char* p = text;
     while (is_blank(*p)) ++p;
     const bool negative = *p == '-';
@@ -61,12 +100,8 @@ double read_number(const char* text) {
     char digits[text_capacity];
     size_t count = 0;  // significant digits seen
     bool rest_nonzero = false;
-    // The first exact_digit_limit digits as a whole number as well: below
-    // 10^15 it is exact, the value the short way below starts from.
-    std::uint64_t leading = 0;
     auto add = [&](char c) {
         if (count == 0 && c == '0') return;
-        if (count < exact_digit_limit) leading = leading * 10 + std::uint64_t(c - '0');
         if (count < kept_digits)
             digits[count] = c;
         else if (c != '0')
@@ -111,7 +146,8 @@ double read_number(const char* text) {
     // one correctly rounded multiplication or division gives the correctly
     // rounded value, as the full conversion does (the common short texts).
     if (size > 0 && size <= exact_digit_limit && power >= -exact_power_limit && power <= exact_power_limit) {
-        const double whole = double(leading);
+        double whole = 0.0;
+        for (size_t k = 0; k < size; ++k) whole = whole * 10.0 + (digits[k] - '0');
         const double value = power < 0 ? whole / exact_powers_of_ten[-power] : whole * exact_powers_of_ten[power];
         return negative ? -value : value;
     }
