@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <deque>
 #include <unordered_set>
 
@@ -231,10 +232,10 @@ void destroy_dialog(HWND dialog) {
               all.end());
 }
 
-void set_text(HWND control, std::string_view text) {
-    // A result shown again is often the text already there: a compare is
-    // cheaper than the copy. Everything else happens as for a new text.
-    if (control->text != text) control->text.assign(text);
+namespace {
+
+// What follows a text set into a window, whether or not it differs.
+void text_set(HWND control) {
     if (control->kind == WindowKind::dialog) {
         backend().text_changed(control);
         return;
@@ -245,6 +246,24 @@ void set_text(HWND control, std::string_view text) {
     // An edit field tells its dialog that its text changed, as it does on
     // Windows for typed and for set text alike.
     if (is_edit(control)) send_command(control->parent, control->id, EN_CHANGE, control);
+}
+
+}  // namespace
+
+void set_text(HWND control, std::string_view text) {
+    // A result shown again is often the text already there: a compare is
+    // cheaper than the copy. Everything else happens as for a new text.
+    if (control->text != text) control->text.assign(text);
+    text_set(control);
+}
+
+void set_text(HWND control, const char* text) {
+    // One pass finds both the new text's length and whether it is the old.
+    const std::string& old = control->text;
+    size_t n = 0;
+    while (text[n] != '\0' && n < old.size() && text[n] == old[n]) ++n;
+    if (text[n] != '\0' || n != old.size()) control->text.assign(text, n + std::strlen(text + n));
+    text_set(control);
 }
 
 void set_enabled(HWND w, bool enabled) {

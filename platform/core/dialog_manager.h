@@ -59,6 +59,7 @@ inline HWND find_control(HWND dialog, int id) {
 HWND find_dialog_by_title(const std::string& title);
 
 void set_text(HWND control, std::string_view text);  // as SetDlgItemTextA
+void set_text(HWND control, const char* text);        // the same for a C string
 void set_enabled(HWND w, bool enabled);
 
 // User input, from a backend.
