@@ -11,7 +11,7 @@ double obliquity(double d) {
     return obliquity_deg - obliquity_rate * d;
 }
 
-SunPosition sun_position(double d) {
+SunPosition sun_in_ecliptic(double d) {
     SunPosition s;
     s.d = d;
     s.w = sun_perihelion_rate * d + sun_perihelion_deg;
@@ -38,7 +38,11 @@ SunPosition sun_position(double d) {
     s.xs = s.r * std::cos(lon);
     s.ys = s.r * std::sin(lon);
     s.zs = 0;
+    return s;
+}
 
+SunPosition sun_position(double d) {
+    SunPosition s = sun_in_ecliptic(d);
     const Rectangular e = ecliptic_to_equatorial({s.xs, s.ys, s.zs}, s.obliquity);
     s.ra = reduce360(std::atan2(e.y, e.x) * rad_to_deg);
     s.dec = std::atan2(e.z, std::sqrt(e.x * e.x + e.y * e.y)) * rad_to_deg;

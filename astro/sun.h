@@ -29,4 +29,8 @@ double obliquity(double d);
 // nutation, aberration or light time. Non-finite d gives NaN fields.
 SunPosition sun_position(double d);
 
+// The same without the equatorial coordinates: every field but ra and dec,
+// which stay 0. The planets' geocentric positions need no more.
+SunPosition sun_in_ecliptic(double d);
+
 }  // namespace astro

@@ -3,8 +3,13 @@
 // tests' driver (tests/windows/driver.cpp) in one fresh prefix with a
 // persistent wineserver (wine_session.h). After a warm-up run of every
 // program, rounds run each once, in an order rotated from round to round; the
-// results are medians with their range and the ratio to a minimal mingw-w64
-// dialog program (bench/minimal_dialog.c) in the same rounds.
+// results are medians with their range and the ratios, in the same rounds,
+// to a minimal mingw-w64 dialog program (bench/minimal_dialog.c) of one
+// button and to the same minimal program showing the measured program's own
+// dialog from its resource script: under Wine each control costs the
+// building of a dialog requests to the wineserver, so a dialog of fifty
+// controls takes longer to show whatever program shows it, and the second
+// ratio is what the suite's own code adds. The target is on that one.
 //   orrerix_wine_bench [--rounds N] [--markdown FILE]
 #include <algorithm>
 #include <cstdio>
@@ -31,24 +36,30 @@ struct Measured {
     std::string exe;      // absolute Unix path
     std::string workdir;  // where it starts, as the Wine tests start it
     std::string caption;
+    std::vector<std::string> env;  // besides the driver's own
     std::vector<double> shown_ms;
 };
 
-// The caption of a program's first dialog, from a headless run of the Linux
-// build of it: the line `dialog [<template>] "<caption>"`.
-std::string caption_of(const std::string& installed) {
+// The template id and caption of a program's first dialog, from a headless
+// run of the Linux build of it: the line `dialog <id> "<caption>"`.
+bool first_dialog_of(const std::string& installed, std::string& id, std::string& caption) {
     std::vector<std::string> lines = lines_of(run_program(tool_path(installed), "").out);
-    if (lines.empty()) return "";
+    if (lines.empty() || lines[0].compare(0, 7, "dialog ") != 0) return false;
     size_t open = lines[0].find('"'), close = lines[0].rfind('"');
-    return open == std::string::npos || close <= open ? "" : lines[0].substr(open + 1, close - open - 1);
+    if (open == std::string::npos || close <= open || open < 8) return false;
+    id = lines[0].substr(7, open - 8);
+    caption = lines[0].substr(open + 1, close - open - 1);
+    return !id.empty() && !caption.empty();
 }
 
 // One start through the driver, closed again; the milliseconds to the
 // dialog shown, or a negative number with the reason in `error`.
 double start_once(const Measured& m, std::string& error) {
     std::string shown = wine::fresh_folder() + "/shown";
+    std::vector<std::string> env = m.env;
+    env.push_back("ORRERIX_DRIVER_SHOWN_FILE=" + wine::windows_path(shown));
     ToolRun run = wine::run({wine::driver(), wine::windows_path(m.exe), m.caption, transient_caption}, "",
-                            m.workdir, {"ORRERIX_DRIVER_SHOWN_FILE=" + wine::windows_path(shown)});
+                            m.workdir, env);
     std::ifstream in(shown);
     double ms = -1;
     if (run.exit_code != 0 || !(in >> ms) || ms < 0) {
@@ -77,15 +88,18 @@ int main(int argc, char** argv) {
     }
 
     std::vector<Measured> programs = {
-        {"minimal dialog", wine::test_program("minimal_dialog.exe"), "", "Minimal dialog", {}}};
+        {"minimal dialog", wine::test_program("minimal_dialog.exe"), "", "Minimal dialog", {}, {}}};
+    // Each program, then the minimal program with its dialog.
     for (const SuiteProgram& p : dialog_programs()) {
-        Measured m{p.name, wine::windows_root() + "/" + p.installed + ".exe", wine::windows_root(),
-                   caption_of(p.installed), {}};
-        if (m.caption.empty()) {
+        std::string id, caption;
+        if (!first_dialog_of(p.installed, id, caption)) {
             std::fprintf(stderr, "%s: %s shows no dialog in its headless run\n", argv[0], p.name.c_str());
             return 1;
         }
-        programs.push_back(m);
+        programs.push_back({p.name, wine::windows_root() + "/" + p.installed + ".exe", wine::windows_root(), caption,
+                            {}, {}});
+        programs.push_back({"minimal " + p.name, wine::test_program("minimal_" + p.name + ".exe"), "", caption,
+                            {"MINIMAL_DIALOG_ID=" + id}, {}});
     }
 
     std::string reason;
@@ -114,23 +128,25 @@ int main(int argc, char** argv) {
     std::string table = "## Start-up under Wine\n\n";
     table += "Time from the process's start until its dialog is shown, medians of " + std::to_string(rounds) +
              " rounds (min-max) after a warm-up run, order rotated each round, one fresh prefix. Ratios are to "
-             "the minimal mingw-w64 dialog of the same rounds.\n\n";
-    table += "| program | start to dialog shown, ms | ratio | target |\n|---|---|---|---|\n";
+             "the minimal mingw-w64 dialog of one button and to the minimal program showing the same dialog, of "
+             "the same rounds.\n\n";
+    table += "| program | start to dialog shown, ms | ratio to one button | its dialog in the minimal program, ms | "
+             "ratio to it | target |\n|---|---|---|---|---|---|\n";
+    table += "| minimal dialog | " + format("%.1f (%.1f-%.1f)", anchor.median, anchor.min, anchor.max) +
+             " | 1.000 | | | yardstick |\n";
     int missed = 0;
-    for (size_t k = 0; k < n; ++k) {
-        Summary s = summarise(programs[k].shown_ms);
-        double ratio = s.median / anchor.median;
-        std::string target = "yardstick";
-        if (k > 0) {
-            bool met = ratio <= target_ratio;
-            target = met ? "ok" : "SLOWER";
-            missed += !met;
-        }
+    for (size_t k = 1; k + 1 < n; k += 2) {
+        Summary s = summarise(programs[k].shown_ms), own = summarise(programs[k + 1].shown_ms);
+        double ratio = s.median / own.median;
+        bool met = ratio <= target_ratio;
+        missed += !met;
         table += "| " + programs[k].name + " | " + format("%.1f (%.1f-%.1f)", s.median, s.min, s.max) + " | " +
-                 format("%.3f", ratio) + " | " + target + " |\n";
+                 format("%.3f", s.median / anchor.median) + " | " +
+                 format("%.1f (%.1f-%.1f)", own.median, own.min, own.max) + " | " + format("%.3f", ratio) + " | " +
+                 (met ? "ok" : "SLOWER") + " |\n";
     }
     table += "\nTarget: every dialog program shown in at most " + format("%.2f", target_ratio) +
-             "x the minimal dialog's median: " +
+             "x the median of the minimal program showing its dialog: " +
              (missed ? std::to_string(missed) + " missed" : std::string("all met")) + ".\n\n";
     return report_table(table, markdown, argv[0]);
 }

@@ -31,11 +31,11 @@ char* exponent_digits(double value, char (&text)[64]) {
 #endif
 }
 
-// The 17 significant digits of `value` (positive) by exact integer
-// arithmetic, rounded half to even as to_chars and printf round: the
-// value's 53-bit mantissa times a power of ten up to 10^22 fits 128 bits.
-// Values from about 10^-6 to 2^53 take this way, a fifth of the cost of the
-// general conversion; false for the others.
+// The 17 significant digits by exact integer arithmetic (exact_digits below),
+// rounded half to even as to_chars and printf round: the value's 53-bit
+// mantissa times a power of ten up to 10^22 fits 128 bits. Values from
+// about 10^-6 to 2^53 take this way, a fifth of the cost of the general
+// conversion; false for the others.
 using u128 = unsigned __int128;
 struct PowersOfTen {
     u128 p[23];
@@ -46,7 +46,9 @@ struct PowersOfTen {
 };
 constexpr PowersOfTen powers_of_ten;
 
-bool exact_digits(double value, Decimal& d) {
+// The 17 significant digits of `value` (positive) as one integer, 10^16 to
+// below 10^17, and the power of ten of the first digit.
+bool exact_digits(double value, std::uint64_t& digits, int& exponent) {
     std::uint64_t bits;
     std::memcpy(&bits, &value, sizeof bits);
     const int biased = int(bits >> 52);
@@ -57,34 +59,40 @@ bool exact_digits(double value, Decimal& d) {
     constexpr u128 low = u128(10000000000000000ULL), high = low * 10;  // 10^16, 10^17
     // The power of ten of the first digit, from the binary exponent; off by
     // at most one, which the range check of the digits corrects.
-    int exponent = int(std::floor((52 - shift) * 0.30102999566398120));
+    int e = int(std::floor((52 - shift) * 0.30102999566398120));
     for (int tries = 0; tries < 3; ++tries) {
-        const int scale = significant_digits - 1 - exponent;
+        const int scale = significant_digits - 1 - e;
         if (scale < 0 || scale > 22) return false;
         const u128 product = u128(mantissa) * powers_of_ten.p[scale];
-        u128 digits = product >> shift;
+        u128 d = product >> shift;
         const u128 rest = product & ((u128(1) << shift) - 1), half = u128(1) << (shift - 1);
-        if (rest > half || (rest == half && (digits & 1))) ++digits;
-        if (digits >= high) {
-            ++exponent;
-        } else if (digits < low) {
-            --exponent;
+        if (rest > half || (rest == half && (d & 1))) ++d;
+        if (d >= high) {
+            ++e;
+        } else if (d < low) {
+            --e;
         } else {
-            // Below 10^17: written two digits at a time from the right.
-            static const char pairs[] =
-                "0001020304050607080910111213141516171819202122232425262728293031323334353637383940414243444546474849"
-                "5051525354555657585960616263646566676869707172737475767778798081828384858687888990919293949596979899";
-            std::uint64_t n = std::uint64_t(digits);
-            for (int k = significant_digits - 2; k >= 1; k -= 2) {
-                std::memcpy(d.digits + k, pairs + 2 * (n % 100), 2);
-                n /= 100;
-            }
-            d.digits[0] = char('0' + int(n));
-            d.exponent = exponent;
+            digits = std::uint64_t(d);
+            exponent = e;
             return true;
         }
     }
     return false;
+}
+
+bool exact_digits(double value, Decimal& d) {
+    std::uint64_t n;
+    if (!exact_digits(value, n, d.exponent)) return false;
+    // Written two digits at a time from the right.
+    static const char pairs[] =
+        "0001020304050607080910111213141516171819202122232425262728293031323334353637383940414243444546474849"
+        "5051525354555657585960616263646566676869707172737475767778798081828384858687888990919293949596979899";
+    for (int k = significant_digits - 2; k >= 1; k -= 2) {
+        std::memcpy(d.digits + k, pairs + 2 * (n % 100), 2);
+        n /= 100;
+    }
+    d.digits[0] = char('0' + int(n));
+    return true;
 }
 
 Decimal to_decimal(double value) {
@@ -184,19 +192,55 @@ bool whole_text(double value, int decimals, Text& s) {
     return true;
 }
 
-void copy_text(const char* text, Text& s) {
-    for (const char* c = text; *c; ++c) s.add(*c);
+// The common results need at most 27 characters, written straight into the
+// result's buffer: up to 8 decimals, and either a whole number below 10^15
+// or a value of exact_digits' range where fewer than 17 digits are kept.
+constexpr int short_decimals = 8;
+
+// A whole number below 10^15 (as whole_text), its end; null for others.
+char* short_whole_text(double value, int decimals, char* out) {
+    if (!(std::fabs(value) < 1e15) || value != double(static_cast<long long>(value))) return nullptr;
+    if (std::signbit(value)) *out++ = '-';
+    out = std::to_chars(out, out + 16, static_cast<unsigned long long>(std::fabs(value))).ptr;
+    if (decimals > 0) *out++ = '.';
+    for (int k = 0; k < decimals; ++k) *out++ = '0';
+    return out;
 }
 
-}  // namespace
+// The 17 digits as one integer, cut by one division at the last decimal
+// shown, half away from zero on the first digit dropped: the digits of
+// fixed_text. Its end; null for the other values.
+char* short_fixed_text(double value, int decimals, char* out) {
+    std::uint64_t digits;
+    int exponent;
+    if (!exact_digits(std::fabs(value), digits, exponent)) return nullptr;
+    const int kept_digits = exponent + decimals + 1;
+    if (kept_digits >= significant_digits) return nullptr;
+    std::uint64_t kept = 0;  // the value rounded, in units of its last decimal
+    if (kept_digits >= 0) {
+        const std::uint64_t unit = std::uint64_t(powers_of_ten.p[significant_digits - kept_digits]);
+        kept = digits / unit;
+        if (digits % unit >= unit / 2) ++kept;
+    }
+    if (std::signbit(value)) *out++ = '-';
+    const std::uint64_t scale = std::uint64_t(powers_of_ten.p[decimals]);
+    out = std::to_chars(out, out + 18, kept / scale).ptr;
+    if (decimals > 0) {
+        *out++ = '.';
+        std::uint64_t f = kept % scale;
+        for (int k = decimals - 1; k >= 0; --k) {
+            out[k] = char('0' + int(f % 10));
+            f /= 10;
+        }
+        out += decimals;
+    }
+    return out;
+}
 
-void format_result(double value, int decimals, char (&out)[result_buffer_size]) {
+// Every other finite value, and any count of decimals.
+void general_text(double value, int decimals, char (&out)[result_buffer_size]) {
     Text text{out, result_buffer_size};
-    if (std::isnan(value)) {
-        copy_text("nan", text);
-    } else if (std::isinf(value)) {
-        copy_text(value < 0 ? "-inf" : "inf", text);
-    } else if (!whole_text(value, decimals, text)) {
+    if (!whole_text(value, decimals, text)) {
         Decimal d = to_decimal(value);
         fixed_text(d, decimals, text);
         if (!text.fits()) {
@@ -206,6 +250,24 @@ void format_result(double value, int decimals, char (&out)[result_buffer_size]) 
         }
     }
     text.end();
+}
+
+}  // namespace
+
+void format_result(double value, int decimals, char (&out)[result_buffer_size]) {
+    if (std::isnan(value)) {
+        std::memcpy(out, "nan", 4);
+    } else if (std::isinf(value)) {
+        std::memcpy(out, value < 0 ? "-inf" : "inf", value < 0 ? 5 : 4);
+    } else if (decimals < 0 || decimals > short_decimals) {
+        general_text(value, decimals, out);
+    } else if (char* end = short_whole_text(value, decimals, out)) {
+        *end = '\0';
+    } else if (char* end = short_fixed_text(value, decimals, out)) {
+        *end = '\0';
+    } else {
+        general_text(value, decimals, out);
+    }
 }
 
 }  // namespace shell

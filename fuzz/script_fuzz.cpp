@@ -12,9 +12,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     while (start <= input.size()) {
         size_t end = input.find('\n', start);
         if (end == std::string::npos) end = input.size();
-        const platform::ScriptCommand command = platform::parse_script_line(input.substr(start, end - start));
+        // The line on its own, as the backend reads it: the command's views
+        // point into it.
+        const std::string line = input.substr(start, end - start);
+        const platform::ScriptCommand command = platform::parse_script_line(line);
         int number = 0;
-        std::string rest;
+        std::string_view rest;
         if (platform::split_number(command.rest, number, rest)) platform::unescape_script_text(rest);
         platform::unescape_script_text(command.rest);
         start = end + 1;

@@ -44,7 +44,8 @@ void select_planet(HWND dialog, int id) {
 
 void calculate(HWND dialog, const ephemeris::DateTimeInput& t) {
     const double d = astro::day_number(t.year, t.month, t.day, t.hour, t.minute, t.second);
-    const astro::SunPosition sun = astro::sun_position(d);
+    // The Sun's own right ascension and declination are not shown.
+    const astro::SunPosition sun = astro::sun_in_ecliptic(d);
     const auto planet = static_cast<astro::PlanetId>(static_cast<int>(selected_planet));
     const astro::HeliocentricPosition orbit =
         astro::heliocentric_position(astro::planet_elements(planet, d));

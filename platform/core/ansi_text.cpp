@@ -45,9 +45,18 @@ unsigned next_code_point(const std::string& utf8, size_t& i) {
     return code;
 }
 
+// Bytes 1 to 0x7F are the same in both encodings, and most texts hold
+// nothing else.
+bool plain_ascii(const std::string& text) {
+    for (unsigned char c : text)
+        if (c == 0 || c >= 0x80) return false;
+    return true;
+}
+
 }  // namespace
 
 std::string ansi_to_utf8(const std::string& ansi) {
+    if (plain_ascii(ansi)) return ansi;
     std::string out;
     out.reserve(ansi.size());
     for (unsigned char c : ansi) {
@@ -59,6 +68,7 @@ std::string ansi_to_utf8(const std::string& ansi) {
 }
 
 std::string utf8_to_ansi(const std::string& utf8) {
+    if (plain_ascii(utf8)) return utf8;
     std::string out;
     for (size_t i = 0; i < utf8.size();) {
         unsigned code = next_code_point(utf8, i);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <deque>
 #include <unordered_set>
 
@@ -41,9 +42,6 @@ std::unordered_set<const HWND__*>& live_windows() {
     static std::unordered_set<const HWND__*> live;
     return live;
 }
-// The handle last found live: calls come in runs on one dialog, and this
-// answers them without hashing. Cleared whenever a window goes.
-const HWND__* last_live = nullptr;
 
 // Dialogs in the order they were last shown; the last live one is active.
 std::vector<HWND>& shown_order() {
@@ -84,24 +82,16 @@ INT_PTR call(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
 
 char mnemonic_of(const std::string& caption) { return parse_mnemonic(caption).letter; }
 
-bool is_window(HWND w) {
-    if (!w) return false;
-    if (w == last_live) return true;
+namespace live {
+const HWND__* last_dialog = nullptr;
+const HWND__* last_control = nullptr;
+
+bool look_up(HWND w) {
     if (live_windows().count(w) == 0) return backend().is_foreign(w);
-    last_live = w;
+    (w->kind == WindowKind::control ? last_control : last_dialog) = w;
     return true;
 }
-
-HWND dialog_of(HWND w) {
-    if (!is_window(w)) return nullptr;
-    return w->kind == WindowKind::control ? w->parent : w;
-}
-
-HWND find_control(HWND dialog, int id) {
-    if (!is_window(dialog) || dialog->kind != WindowKind::dialog) return nullptr;
-    auto found = dialog->control_by_id.find(id);
-    return found == dialog->control_by_id.end() ? nullptr : found->second;
-}
+}  // namespace live
 
 HWND find_dialog_by_title(const std::string& title) {
     for (auto& d : dialogs())
@@ -150,7 +140,7 @@ HWND create_dialog(int id, HWND owner, DLGPROC procedure, LPARAM init_param) {
         c->text = ct.text;
         c->visible = (ct.style & WS_VISIBLE) != 0;
         c->enabled = !(ct.style & WS_DISABLED);
-        d->control_by_id.emplace(c->id, c.get());
+        d->control_by_id.insert(c->id, c.get());
         d->controls.push_back(std::move(c));
     }
     HWND dialog = d.get();
@@ -234,7 +224,7 @@ void destroy_dialog(HWND dialog) {
     auto& queue = posted();
     for (auto it = queue.begin(); it != queue.end();)
         it = dialog_of(it->window) == dialog ? queue.erase(it) : it + 1;
-    last_live = nullptr;
+    live::last_dialog = live::last_control = nullptr;
     live_windows().erase(dialog);
     for (auto& c : dialog->controls) live_windows().erase(c.get());
     all.erase(std::remove_if(all.begin(), all.end(),
@@ -242,8 +232,10 @@ void destroy_dialog(HWND dialog) {
               all.end());
 }
 
-void set_text(HWND control, std::string_view text) {
-    control->text.assign(text);
+namespace {
+
+// What follows a text set into a window, whether or not it differs.
+void text_set(HWND control) {
     if (control->kind == WindowKind::dialog) {
         backend().text_changed(control);
         return;
@@ -254,6 +246,24 @@ void set_text(HWND control, std::string_view text) {
     // An edit field tells its dialog that its text changed, as it does on
     // Windows for typed and for set text alike.
     if (is_edit(control)) send_command(control->parent, control->id, EN_CHANGE, control);
+}
+
+}  // namespace
+
+void set_text(HWND control, std::string_view text) {
+    // A result shown again is often the text already there: a compare is
+    // cheaper than the copy. Everything else happens as for a new text.
+    if (control->text != text) control->text.assign(text);
+    text_set(control);
+}
+
+void set_text(HWND control, const char* text) {
+    // One pass finds both the new text's length and whether it is the old.
+    const std::string& old = control->text;
+    size_t n = 0;
+    while (text[n] != '\0' && n < old.size() && text[n] == old[n]) ++n;
+    if (text[n] != '\0' || n != old.size()) control->text.assign(text, n + std::strlen(text + n));
+    text_set(control);
 }
 
 void set_enabled(HWND w, bool enabled) {

@@ -26,18 +26,40 @@ void end_dialog(HWND dialog, INT_PTR result);
 void show_dialog(HWND dialog, bool show);
 void destroy_dialog(HWND dialog);
 
+// The dialog and the control last found live: calls come in runs on one
+// dialog, alternating between it and its controls, and these answer them
+// inline without hashing. Cleared whenever a window goes.
+namespace live {
+extern const HWND__* last_dialog;
+extern const HWND__* last_control;
+// Whether `w` is live, from the record of every window; remembers it.
+bool look_up(HWND w);
+}  // namespace live
+
 // Whether `w` is a live window of this process (or a found foreign window).
-bool is_window(HWND w);
+inline bool is_window(HWND w) {
+    return w && (w == live::last_dialog || w == live::last_control || live::look_up(w));
+}
 // The dialog that takes input: the last shown dialog that is visible,
 // enabled and not ended; nullptr when there is none.
 HWND active_dialog();
 // The top-level dialog of a window (itself for a dialog).
-HWND dialog_of(HWND w);
-HWND find_control(HWND dialog, int id);
+inline HWND dialog_of(HWND w) {
+    if (!is_window(w)) return nullptr;
+    return w->kind == WindowKind::control ? w->parent : w;
+}
+inline HWND find_control(HWND dialog, int id) {
+    if (!is_window(dialog) || dialog->kind != WindowKind::dialog) return nullptr;
+    HWND found = dialog->control_by_id.find(id);
+    // A control found is live: the calls that follow with it need no lookup.
+    if (found) live::last_control = found;
+    return found;
+}
 // A visible dialog of this program with that title, ignoring case.
 HWND find_dialog_by_title(const std::string& title);
 
 void set_text(HWND control, std::string_view text);  // as SetDlgItemTextA
+void set_text(HWND control, const char* text);        // the same for a C string
 void set_enabled(HWND w, bool enabled);
 
 // User input, from a backend.

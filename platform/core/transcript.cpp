@@ -29,12 +29,21 @@ void transcript_line(const std::string& line) {
     if (!sink) return;
     // Texts come escaped; this keeps any control byte that reached a line
     // some other way from the terminal, and a NUL from cutting the line.
-    std::string out;
-    for (char c : line) {
-        if (is_control(c))
-            append_hex_escape(out, c);
-        else
-            out += c;
+    // A line without one, as nearly all are, is copied as it is. The buffer
+    // is kept from line to line, so a line costs no allocation.
+    static std::string out;
+    bool plain = true;
+    for (char c : line) plain &= !is_control(c);
+    if (plain) {
+        out.assign(line);
+    } else {
+        out.clear();
+        for (char c : line) {
+            if (is_control(c))
+                append_hex_escape(out, c);
+            else
+                out += c;
+        }
     }
     out += '\n';
     std::fwrite(out.data(), 1, out.size(), sink);
@@ -42,6 +51,18 @@ void transcript_line(const std::string& line) {
 
 std::string escape_text(const std::string& ansi) {
     std::string out;
+    append_escaped_text(out, ansi);
+    return out;
+}
+
+void append_escaped_text(std::string& out, const std::string& ansi) {
+    // Printable ASCII without a backslash, as most texts are, stays as it is.
+    bool plain = true;
+    for (char c : ansi) plain &= c >= 0x20 && c < 0x7F && c != '\\';
+    if (plain) {
+        out += ansi;
+        return;
+    }
     for (char c : ansi_to_utf8(ansi)) {
         switch (c) {
             case '\\': out += "\\\\"; break;
@@ -55,7 +76,6 @@ std::string escape_text(const std::string& ansi) {
                     out += c;
         }
     }
-    return out;
 }
 
 std::string quoted(const std::string& ansi) {

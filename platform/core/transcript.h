@@ -19,6 +19,7 @@ void transcript_line(const std::string& line);
 // byte (below 0x20, and 0x7F) as \xHH, and \" inside quotes; 8-bit ANSI
 // text is written as UTF-8.
 std::string escape_text(const std::string& ansi);
+void append_escaped_text(std::string& out, const std::string& ansi);  // escape_text added to `out`
 std::string quoted(const std::string& ansi);
 
 // The line of a download that has ended: `download "<url>" "<file>" ok`, or

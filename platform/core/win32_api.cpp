@@ -1,6 +1,5 @@
 // The Win32 calls of the subset, on the dialog manager core and the backend.
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 
 #include "platform/core/backend.h"
@@ -113,17 +112,6 @@ BOOL WINAPI PostMessageA(HWND window, UINT message, WPARAM wparam, LPARAM lparam
     if (window->kind == WindowKind::foreign) return backend().post_to_foreign(window, message);
     post_message(window, message, wparam, lparam);
     return TRUE;
-}
-
-HGLOBAL WINAPI GlobalAlloc(UINT flags, SIZE_T bytes) {
-    if (allocation_should_fail()) return nullptr;
-    if (bytes == 0) bytes = 1;
-    return (flags & GMEM_ZEROINIT) ? std::calloc(1, bytes) : std::malloc(bytes);
-}
-
-HGLOBAL WINAPI GlobalFree(HGLOBAL memory) {
-    std::free(memory);
-    return nullptr;
 }
 
 HMODULE WINAPI GetModuleHandleA(LPCSTR module_name) {

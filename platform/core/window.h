@@ -5,9 +5,9 @@
 #include <cctype>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
+#include "platform/core/control_index.h"
 #include "platform/core/rc_script.h"
 #include "platform/core/win32_subset.h"
 
@@ -36,7 +36,7 @@ struct HWND__ {
     const platform::DialogTemplate* dialog_template = nullptr;
     DLGPROC procedure = nullptr;
     std::vector<std::unique_ptr<HWND__>> controls;
-    std::unordered_map<int, HWND> control_by_id;  // the first control with each id
+    platform::ControlIndex control_by_id;  // the first control with each id
     HWND focus = nullptr;
     bool modal = false;
     bool ended = false;

@@ -1,12 +1,10 @@
 // The headless backend: runs the same dialog manager as real windows, with
 // user input read as a script from standard input and the transcript on
 // standard output.
-#include <poll.h>
-
 #include <cctype>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
-#include <iostream>
 #include <map>
 #include <string_view>
 
@@ -18,6 +16,7 @@
 #include "platform/core/shell_result.h"
 #include "platform/core/transcript.h"
 #include "platform/headless/script.h"
+#include "platform/headless/script_input.h"
 
 namespace platform {
 namespace {
@@ -48,28 +47,16 @@ bool parse_key(const std::string& name, Key& key, char& letter) {
     return false;
 }
 
-// Whether the next script line can be read without waiting: the stream
-// holds input already, or standard input has some (or its end) ready.
-bool input_waiting() {
-    if (std::cin.rdbuf()->in_avail() > 0) return true;
-    pollfd p{0, POLLIN, 0};
-    return poll(&p, 1, 0) > 0;
-}
-
 class HeadlessBackend : public Backend {
 public:
     HeadlessBackend() {
         static char buffer[1 << 16];
         std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
         set_transcript(stdout, false);
-        // The script is read in blocks, not a character at a time through
-        // stdio, and reading it does not flush the transcript.
-        std::ios::sync_with_stdio(false);
-        std::cin.tie(nullptr);
     }
 
     void run_modal(HWND dialog) override {
-        std::string line;
+        std::string_view line;
         while (!dialog->ended) {
             dispatch_posted();
             if (dialog->ended) break;
@@ -80,8 +67,8 @@ public:
             // The transcript goes out when the program would wait for the
             // next line: a driver that waits for each answer gets it, a
             // script given at once is answered in a few large writes.
-            if (!input_waiting()) std::fflush(stdout);
-            if (!std::getline(std::cin, line)) {
+            if (!input_.ready()) std::fflush(stdout);
+            if (!input_.next_line(line)) {
                 at_end_ = true;
                 continue;
             }
@@ -161,7 +148,7 @@ private:
         close_request(active);
     }
 
-    HWND control_arg(HWND dialog, const std::string& arg, std::string& rest) {
+    HWND control_arg(HWND dialog, std::string_view arg, std::string_view& rest) {
         int id = 0;
         if (!split_number(arg, id, rest)) {
             error("a control id is expected");
@@ -172,23 +159,23 @@ private:
         return c;
     }
 
-    void execute(const std::string& line) {
+    void execute(std::string_view line) {
         ScriptCommand cmd = parse_script_line(line);
         if (cmd.name.empty()) return;
         // Compared as a view: each test against a command is a length check
         // and a short memcmp, not a call.
-        std::string_view name = cmd.name;
-        std::string rest;
+        const std::string_view name = cmd.name;
+        std::string_view rest;
 
         if (name == "clock") {
-            if (!parse_clock_text(cmd.rest, clock_)) return error("clock wants YYYY-MM-DD HH:MM:SS.mmm");
+            if (!parse_clock_text(std::string(cmd.rest), clock_)) return error("clock wants YYYY-MM-DD HH:MM:SS.mmm");
             clock_set_ = true;
             return;
         }
         if (name == "route") {
             size_t blank = cmd.rest.find(' ');
             if (blank == std::string::npos || blank == 0) return error("route wants a host and a base url");
-            set_download_route(cmd.rest.substr(0, blank), cmd.rest.substr(blank + 1));
+            set_download_route(std::string(cmd.rest.substr(0, blank)), std::string(cmd.rest.substr(blank + 1)));
             return;
         }
         if (name == "window") {
@@ -214,7 +201,8 @@ private:
         } else if (name == "key") {
             Key key;
             char letter = 0;
-            if (!parse_key(cmd.rest, key, letter)) return error("unknown key " + quoted(utf8_to_ansi(cmd.rest)));
+            const std::string key_name(cmd.rest);
+            if (!parse_key(key_name, key, letter)) return error("unknown key " + quoted(utf8_to_ansi(key_name)));
             platform::key(dialog, key, letter);
         } else if (name == "command") {
             int id = 0;
@@ -223,8 +211,15 @@ private:
         } else if (name == "close") {
             close_request(dialog);
         } else if (name == "text") {
-            if (HWND c = control_arg(dialog, cmd.rest, rest))
-                transcript_line("text " + std::to_string(c->id) + " " + escape_text(c->text));
+            if (HWND c = control_arg(dialog, cmd.rest, rest)) {
+                // Built in a buffer kept from line to line: no allocation.
+                line_.assign("text ");
+                char id[16];
+                line_.append(id, size_t(std::to_chars(id, id + sizeof id, c->id).ptr - id));
+                line_ += ' ';
+                append_escaped_text(line_, c->text);
+                transcript_line(line_);
+            }
         } else if (name == "dump") {
             char style[16];
             for (auto& c : dialog->controls) {
@@ -236,10 +231,13 @@ private:
                                 " " + quoted(c->text));
             }
         } else {
-            error("unknown command " + quoted(utf8_to_ansi(cmd.name)));
+            error("unknown command " + quoted(utf8_to_ansi(std::string(cmd.name))));
         }
     }
 
+    // The script, read in blocks that reading does not flush the transcript for.
+    ScriptInput input_{0};
+    std::string line_;  // the transcript line being built
     int line_number_ = 0;
     bool errors_ = false;  // an error line was written
     bool at_end_ = false;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <cstdint>
 #include <limits>
 #include <vector>
@@ -113,6 +114,18 @@ TEST(Sun, FieldsStayInTheirRangesBeforeAndAfterTheEpoch) {
         EXPECT_NEAR(s.r, 1.0, 0.0171) << d;
         EXPECT_EQ(s.zs, 0) << d;
         EXPECT_EQ(s.obliquity, obliquity(d)) << d;
+    }
+}
+
+TEST(Sun, InTheEclipticIsTheWholePositionToTheBitLessItsEquatorialPart) {
+    for (double d : sample_days()) {
+        const SunPosition all = sun_position(d);
+        SunPosition part = sun_in_ecliptic(d);
+        EXPECT_EQ(part.ra, 0) << d;
+        EXPECT_EQ(part.dec, 0) << d;
+        part.ra = all.ra;
+        part.dec = all.dec;
+        EXPECT_EQ(std::memcmp(&part, &all, sizeof part), 0) << d;
     }
 }
 

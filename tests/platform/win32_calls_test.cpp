@@ -1,6 +1,7 @@
 // The Win32 calls of the subset where the tools rely on their details.
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -106,6 +107,19 @@ TEST_F(Win32Calls, ZeroFilledBuffersAndTheModule) {
     ASSERT_NE(p, nullptr);
     for (int k = 0; k < 64; ++k) EXPECT_EQ(p[k], 0);
     EXPECT_EQ(GlobalFree(p), nullptr);
+    // A small buffer used and freed comes back zero-filled when asked so; a
+    // large one, and many at once, are whole buffers of their size.
+    for (SIZE_T size : {SIZE_T(1), SIZE_T(64), SIZE_T(65), SIZE_T(100000)}) {
+        std::vector<unsigned char*> held;
+        for (int k = 0; k < 40; ++k) {
+            held.push_back(static_cast<unsigned char*>(GlobalAlloc(GMEM_ZEROINIT, size)));
+            ASSERT_NE(held.back(), nullptr);
+            for (SIZE_T b = 0; b < size; ++b) ASSERT_EQ(held.back()[b], 0) << size;
+            std::memset(held.back(), 0xA5, size);
+        }
+        for (unsigned char* h : held) EXPECT_EQ(GlobalFree(h), nullptr);
+    }
+    EXPECT_EQ(GlobalFree(nullptr), nullptr);
     EXPECT_NE(GetModuleHandleA(nullptr), nullptr);
     EXPECT_EQ(LOWORD(MAKEWPARAM(106, EN_CHANGE)), 106);
     EXPECT_EQ(HIWORD(MAKEWPARAM(106, EN_CHANGE)), EN_CHANGE);

@@ -44,4 +44,23 @@ set_target_properties(orrerix_minimal_dialog PROPERTIES OUTPUT_NAME minimal_dial
 target_link_options(orrerix_minimal_dialog PRIVATE -s)
 list(APPEND wine_programs orrerix_minimal_dialog)
 
+# The same program around each dialog program's own resource script, so the
+# benchmark also weighs a program against what showing its very dialog costs
+# (minimal_<program>.exe; the dialog's id comes from its environment).
+get_property(suite_programs GLOBAL PROPERTY ORRERIX_PROGRAMS)
+foreach(program ${suite_programs})
+  get_target_property(kind ${program} ORRERIX_KIND)
+  get_target_property(script ${program} ORRERIX_SCRIPT)
+  if(NOT kind STREQUAL "dialog")
+    continue()
+  endif()
+  get_filename_component(script_dir ${script} DIRECTORY)
+  add_executable(orrerix_minimal_${program} WIN32 ${PROJECT_SOURCE_DIR}/bench/minimal_dialog.c ${script})
+  set_target_properties(orrerix_minimal_${program} PROPERTIES OUTPUT_NAME minimal_${program}
+                        RUNTIME_OUTPUT_DIRECTORY ${wine_tests_dir})
+  target_include_directories(orrerix_minimal_${program} PRIVATE ${script_dir})
+  target_link_options(orrerix_minimal_${program} PRIVATE -s)
+  list(APPEND wine_programs orrerix_minimal_${program})
+endforeach()
+
 add_custom_target(orrerix_wine_programs DEPENDS ${wine_programs})
