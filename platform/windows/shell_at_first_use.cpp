@@ -9,6 +9,8 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include "platform/windows/system_library.h"
+
 namespace {
 
 using ShellExecuteFunction = decltype(&ShellExecuteA);
@@ -26,12 +28,7 @@ namespace {
 
 HINSTANCE WINAPI shell_execute_first_call(HWND window, LPCSTR verb, LPCSTR file, LPCSTR parameters,
                                           LPCSTR directory, INT show) {
-    // From the system folder only, never from the working directory. A
-    // Windows 7 without the update that brought this flag refuses it; there
-    // shell32, one of the system's known libraries, comes from the system
-    // folder by name alone.
-    HMODULE shell = LoadLibraryExA("shell32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-    if (!shell && GetLastError() == ERROR_INVALID_PARAMETER) shell = LoadLibraryA("shell32.dll");
+    HMODULE shell = platform::system_library("shell32.dll");
     FARPROC found = shell ? GetProcAddress(shell, "ShellExecuteA") : nullptr;
     // Without the library the call fails as ShellExecuteA says it: a value
     // of 32 or less.

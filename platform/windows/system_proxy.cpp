@@ -3,7 +3,7 @@
 #include <windows.h>
 #include <winhttp.h>
 
-#include <cstring>
+#include "platform/windows/system_library.h"
 
 namespace platform {
 namespace {
@@ -19,15 +19,12 @@ std::string narrow(const wchar_t* text) {
 }  // namespace
 
 ProxyServer system_proxy(const std::string& scheme, const std::string& host) {
-    HMODULE library = LoadLibraryA("winhttp.dll");
-    if (!library) return {};
     decltype(&::WinHttpGetDefaultProxyConfiguration) get_default = nullptr;
-    FARPROC address = GetProcAddress(library, "WinHttpGetDefaultProxyConfiguration");
-    static_assert(sizeof get_default == sizeof address, "a function's address");
-    std::memcpy(&get_default, &address, sizeof address);
+    const SystemSymbol symbol = {"WinHttpGetDefaultProxyConfiguration", &get_default};
+    if (!resolve_system_symbols("winhttp.dll", &symbol, 1)) return {};
     WINHTTP_PROXY_INFO info = {};
     ProxyServer proxy;
-    if (get_default && get_default(&info)) {
+    if (get_default(&info)) {
         if (info.dwAccessType == WINHTTP_ACCESS_TYPE_NAMED_PROXY)
             proxy = proxy_for(narrow(info.lpszProxy), narrow(info.lpszProxyBypass), scheme, host);
         if (info.lpszProxy) GlobalFree(info.lpszProxy);
