@@ -151,6 +151,11 @@ struct UrlParts {
     int port = 0;           // 0 when none is given, -1 when it is no port number
     std::string path;       // from its '/' up to '?' or '#', "" when none
     std::string query;      // from its '?' up to '#', "" when none
+
+    // The host as a connection names it: an IPv6 address without its brackets.
+    std::string bare_host() const {
+        return host.size() > 2 && host[0] == '[' ? host.substr(1, host.size() - 2) : host;
+    }
 };
 
 inline UrlParts split_url(const std::string& url) {

@@ -41,8 +41,7 @@ ProxyServer server_of(const std::string& entry) {
     UrlParts parts = split_url(entry.find("://") == std::string::npos ? "http://" + entry : entry);
     ProxyServer server;
     if (parts.host.empty() || parts.port < 0) return server;
-    server.host = parts.host.size() > 2 && parts.host[0] == '[' ? parts.host.substr(1, parts.host.size() - 2)
-                                                                 : parts.host;
+    server.host = parts.bare_host();
     server.port = parts.port > 0 ? parts.port : 80;
     return server;
 }

@@ -129,9 +129,7 @@ DownloadFailure exchange(const Network& net, const std::string& fetched, const P
     UrlParts parts = split_url(fetched);
     bool secure = parts.scheme == "https";
     int port = parts.port > 0 ? parts.port : secure ? 443 : 80;
-    std::string host = parts.host.size() > 2 && parts.host[0] == '['
-                           ? parts.host.substr(1, parts.host.size() - 2)
-                           : parts.host;
+    std::string host = parts.bare_host();
     TransferTime time(*x.clock, x.bytes_before);
     SocketStream socket(net, time);
     DownloadFailure failure = proxy.found() ? socket.connect(proxy.host, proxy.port) : socket.connect(host, port);

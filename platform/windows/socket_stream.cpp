@@ -63,13 +63,20 @@ DownloadFailure SocketStream::connect_to(const addrinfo& address, long long dead
     }
 }
 
-DownloadFailure SocketStream::send(const char* data, size_t size) {
-    while (size > 0) {
+DownloadFailure SocketStream::ready(bool writing) {
+    for (;;) {
         long long ms = time_.wait_ms();
         if (ms == 0) return DownloadReason::timed_out;
-        int ready = wait(true, ms);
+        int ready = wait(writing, ms);
         if (ready < 0) return socket_error_reason(net_.last_error());
-        if (ready == 0) continue;
+        if (ready > 0) return {};
+    }
+}
+
+DownloadFailure SocketStream::send(const char* data, size_t size) {
+    while (size > 0) {
+        DownloadFailure failure = ready(true);
+        if (failure.failed()) return failure;
         int piece = size < 65536 ? int(size) : 65536;
         int sent = net_.send(socket_, data, piece, 0);
         if (sent < 0) {
@@ -86,11 +93,8 @@ DownloadFailure SocketStream::send(const char* data, size_t size) {
 DownloadFailure SocketStream::receive(char* data, size_t size, size_t& got) {
     got = 0;
     for (;;) {
-        long long ms = time_.wait_ms();
-        if (ms == 0) return DownloadReason::timed_out;
-        int ready = wait(false, ms);
-        if (ready < 0) return socket_error_reason(net_.last_error());
-        if (ready == 0) continue;
+        DownloadFailure failure = ready(false);
+        if (failure.failed()) return failure;
         int n = net_.recv(socket_, data, size < 65536 ? int(size) : 65536, 0);
         if (n >= 0) {
             got = size_t(n);

@@ -60,6 +60,8 @@ private:
     DownloadFailure connect_to(const addrinfo& address, long long deadline_ms);
     // >0 once the socket can be written (or read), 0 after `ms`, <0 on an error.
     int wait(bool writing, long long ms);
+    // None once the socket can be written (or read), within the transfer's time.
+    DownloadFailure ready(bool writing);
     void close();
 
     const Network& net_;
