@@ -18,30 +18,6 @@ namespace {
 constexpr int poll_interval_ms = 50;
 constexpr int request_timeout_ms = 60000;  // a safety net, long enough for a loaded machine
 
-// A socket bound to `port` on the loopback interface (0: an ephemeral one).
-// `shared`: SO_REUSEADDR, for a listener; a socket that only holds a number
-// takes it alone.
-int bound_socket(int& port, bool shared = true) {
-    // Not inherited: a program started meanwhile (a Wine server that lives
-    // on) would hold the port after the server has gone.
-    int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    int on = 1;
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = htons(uint16_t(port));
-    socklen_t size = sizeof address;
-    if (fd < 0 || (shared && setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) != 0) ||
-        bind(fd, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
-        getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
-        if (fd >= 0) close(fd);
-        port = 0;
-        return -1;
-    }
-    port = ntohs(address.sin_port);
-    return fd;
-}
-
 SSL_CTX* tls_context(const ServerSetup& setup) {
     SSL_CTX* context = SSL_CTX_new(TLS_server_method());
     if (context && SSL_CTX_use_certificate_chain_file(context, setup.certificate_file.c_str()) == 1 &&
@@ -283,6 +259,27 @@ long long LoopbackServer::wait_for_transfer_end(int seconds) const {
     if (!transfer_open_.wait_for(lock, std::chrono::seconds(seconds), [this] { return !transfer_ms_.empty(); }))
         return -1;
     return transfer_ms_.back();
+}
+
+int bound_socket(int& port, bool shared) {
+    // Not inherited: a program started meanwhile (a Wine server that lives
+    // on) would hold the port after the server has gone.
+    int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    int on = 1;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(uint16_t(port));
+    socklen_t size = sizeof address;
+    if (fd < 0 || (shared && setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) != 0) ||
+        bind(fd, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
+        getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
+        if (fd >= 0) close(fd);
+        port = 0;
+        return -1;
+    }
+    port = ntohs(address.sin_port);
+    return fd;
 }
 
 int refused_port() {

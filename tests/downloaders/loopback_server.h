@@ -121,6 +121,12 @@ private:
     std::thread thread_;
 };
 
+// A socket bound to `port` on the loopback interface (0: an ephemeral one,
+// whose number `port` then holds); -1 when it cannot be had. `shared`:
+// SO_REUSEADDR, for a listener; a socket that only holds a number takes it
+// alone.
+int bound_socket(int& port, bool shared = true);
+
 // A loopback port on which nothing listens: connections are refused. The
 // port stays bound (never listening) for the process's life, so no other
 // program can take its number.

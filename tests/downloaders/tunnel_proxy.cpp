@@ -1,8 +1,8 @@
 #include "tunnel_proxy.h"
 
-#include <arpa/inet.h>
+#include "loopback_server.h"
+
 #include <netdb.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -44,15 +44,8 @@ bool send_all(int fd, const char* data, size_t size) {
 }  // namespace
 
 TunnelProxy::TunnelProxy() {
-    listener_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof address;
-    if (listener_ < 0 || bind(listener_, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
-        getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size) != 0 || listen(listener_, 8) != 0)
-        return;
-    port_ = ntohs(address.sin_port);
+    listener_ = bound_socket(port_);
+    if (listener_ < 0 || listen(listener_, 8) != 0) return;
     thread_ = std::thread([this] { serve(); });
 }
 
