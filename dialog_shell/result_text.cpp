@@ -179,13 +179,23 @@ void exponent_text(Decimal d, int decimals, Text& s) {
 }
 
 // A whole number below 10^15 is exact among its 17 significant digits, so
-// rounding leaves it as it is: its own digits, then zero decimals.
-bool whole_text(double value, int decimals, Text& s) {
+// rounding leaves it as it is: its own digits, then zero decimals. Written
+// into `out`, its end; null for any other value.
+char* short_whole_text(double value, int decimals, char* out) {
     // Below 10^15 the cast to a whole number is exact, and cheaper than trunc.
-    if (!(std::fabs(value) < 1e15) || value != double(static_cast<long long>(value))) return false;
-    if (std::signbit(value)) s.add('-');
+    if (!(std::fabs(value) < 1e15) || value != double(static_cast<long long>(value))) return nullptr;
+    if (std::signbit(value)) *out++ = '-';
+    out = std::to_chars(out, out + 16, static_cast<unsigned long long>(std::fabs(value))).ptr;
+    if (decimals > 0) *out++ = '.';
+    for (int k = 0; k < decimals; ++k) *out++ = '0';
+    return out;
+}
+
+// The same for any count of decimals, into `s`; false for other values.
+bool whole_text(double value, int decimals, Text& s) {
     char digits[24];
-    auto end = std::to_chars(digits, digits + sizeof digits, static_cast<long long>(std::fabs(value))).ptr;
+    const char* end = short_whole_text(value, 0, digits);
+    if (!end) return false;
     for (const char* c = digits; c < end; ++c) s.add(*c);
     if (decimals > 0) s.add('.');
     for (int k = 0; k < decimals; ++k) s.add('0');
@@ -196,16 +206,6 @@ bool whole_text(double value, int decimals, Text& s) {
 // result's buffer: up to 8 decimals, and either a whole number below 10^15
 // or a value of exact_digits' range where fewer than 17 digits are kept.
 constexpr int short_decimals = 8;
-
-// A whole number below 10^15 (as whole_text), its end; null for others.
-char* short_whole_text(double value, int decimals, char* out) {
-    if (!(std::fabs(value) < 1e15) || value != double(static_cast<long long>(value))) return nullptr;
-    if (std::signbit(value)) *out++ = '-';
-    out = std::to_chars(out, out + 16, static_cast<unsigned long long>(std::fabs(value))).ptr;
-    if (decimals > 0) *out++ = '.';
-    for (int k = 0; k < decimals; ++k) *out++ = '0';
-    return out;
-}
 
 // The 17 digits as one integer, cut by one division at the last decimal
 // shown, half away from zero on the first digit dropped: the digits of
