@@ -1,11 +1,12 @@
 # Writes one script of the site from its parts, in order (the page's
 # scripts, kept apart in the sources, are one request in the page):
-#   cmake -DOUT=<bundle.js> "-DPARTS=<a.js>|<b.js>" -P web_bundle.cmake
+#   cmake -DOUT=<bundle.js> -DHINT=<compile_hint.js> "-DPARTS=<a.js>|<b.js>" -P web_bundle.cmake
 # The parts are classic scripts that share the page's global scope, so one
 # after another they mean what they mean loaded one by one; each must be in
 # strict mode, as the first one's 'use strict' then makes the whole.
 string(REPLACE "|" ";" parts "${PARTS}")
-set(text "")
+# It begins with the compile hint, which has to be the script's first line.
+file(READ ${HINT} text)
 foreach(f ${parts})
   file(READ ${f} part)
   if(NOT part MATCHES "^(//[^\n]*\n)*'use strict';\n")

@@ -12,6 +12,9 @@ set(ORRERIX_WEB_PARTS ${CMAKE_BINARY_DIR}/web_parts)
 set(ORRERIX_WEB_HEAD_SCRIPTS ${PROJECT_SOURCE_DIR}/platform/web/page_head.js
     ${PROJECT_SOURCE_DIR}/platform/web/colour_scheme.js)
 set(ORRERIX_WEB_STYLES ${ORRERIX_WEB_PARTS}/schemes.css ${PROJECT_SOURCE_DIR}/platform/web/orrerix.css)
+# The first lines of the page's scripts: the browser compiles them whole as
+# they arrive (platform/web/compile_hint.js).
+set(ORRERIX_WEB_COMPILE_HINT ${PROJECT_SOURCE_DIR}/platform/web/compile_hint.js)
 
 function(orrerix_web_page target page template program)
   set(out ${ORRERIX_SITE}/${page})
@@ -24,6 +27,9 @@ function(orrerix_web_page target page template program)
     DEPENDS ${from} ${ORRERIX_WEB_HEAD_SCRIPTS} ${ORRERIX_WEB_STYLES} ${PROJECT_SOURCE_DIR}/cmake/web_page_html.cmake
     COMMENT "Writing the page ${page}" VERBATIM)
   add_custom_target(${target}_page ALL DEPENDS ${out})
+  # The program's glue begins with the compile hint (as the page bundles do).
+  target_link_options(${target} PRIVATE --extern-pre-js=${ORRERIX_WEB_COMPILE_HINT})
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${ORRERIX_WEB_COMPILE_HINT})
   # The style sheet of the schemes is written by the build (platform/web).
   add_dependencies(${target}_page orrerix_web_assets)
   add_dependencies(${target} ${target}_page)

@@ -78,15 +78,22 @@ var OrrerixScheme = (function () {
     document.body.append(label);
   }
 
-  apply();
-  contrast.addEventListener('change', apply);
-  dark.addEventListener('change', apply);
-  // Another page of the suite chose: this one follows at once.
-  window.addEventListener('storage', (e) => {
-    if (e.key === key || e.key === null) apply();
-  });
-  if (document.body) addSwitch();
-  else document.addEventListener('DOMContentLoaded', addSwitch);
+  // What can wait until the page is up (page_start.js calls it then): the
+  // switch, and following the browser's preferences and the other pages
+  // of the suite. The colours are right from the start without them; a
+  // change made meanwhile is taken up here.
+  function follow() {
+    contrast.addEventListener('change', apply);
+    dark.addEventListener('change', apply);
+    // Another page of the suite chose: this one follows at once.
+    window.addEventListener('storage', (e) => {
+      if (e.key === key || e.key === null) apply();
+    });
+    addSwitch();
+    apply();
+  }
 
-  return { choice, current: () => root.dataset.scheme, choose };
+  apply();
+
+  return { choice, current: () => root.dataset.scheme, choose, follow };
 })();

@@ -44,10 +44,9 @@ var Orrerix = (function (P) {
   }
 
   window.Module = {
-    print: (line) => {
-      transcript.push(line);
-      console.log(line);
-    },
+    // The transcript is kept for the tests, not written to the browser's
+    // console: a message there costs a start-up line by line.
+    print: (line) => transcript.push(line),
     printErr: (line) => console.error(line),
     preRun: [passTimeDivisor],
     instantiateWasm: (imports, receive) => {

@@ -15,32 +15,11 @@
 
   // --- the dialog font ------------------------------------------------------
 
-  // The dialog font, as the desktop's: Liberation Sans at 10 pixels, or the
-  // metric-compatible faces where it is missing.
-  const dialogFont = "10px 'Liberation Sans', Arial, Helvetica, sans-serif";
-
-  // The dialog font as the page really draws it: the width of A-Z a-z and
-  // the height with ascent and descent each rounded up to whole pixels, as
-  // the desktop's font library gives them. The program takes the base units
-  // and pixel sizes from these (and leaves the base units here for tests).
-  // An offscreen canvas where there is one: it gives the same measures and
-  // costs the page less to make than a canvas element.
-  function measureFont() {
-    const offscreen = typeof OffscreenCanvas === 'function' ? new OffscreenCanvas(1, 1).getContext('2d') : null;
-    const context = offscreen || document.createElement('canvas').getContext('2d');
-    context.font = dialogFont;
-    const m = context.measureText('ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz');
-    return {
-      lettersWidth: Math.round(m.width),
-      height: Math.ceil(m.fontBoundingBoxAscent) + Math.ceil(m.fontBoundingBoxDescent),
-    };
-  }
-
-  // Measured while the program compiles, when the page has nothing else to
-  // do (finding the font is the slow part), unless the program asks first.
-  let fontMetrics = null;
-  const measuredFont = () => fontMetrics || (fontMetrics = measureFont());
-  measuredFont();
+  // The dialog font's measures, taken in the page's head (page_head.js);
+  // the program takes its base units and pixel sizes from them (and leaves
+  // the base units here for tests).
+  let fontMetrics = OrrerixHead.font;
+  const measuredFont = () => fontMetrics || (fontMetrics = OrrerixHead.measureFont());
 
   // --- dialogs and controls -------------------------------------------------
 

@@ -3,7 +3,9 @@
 // at once, on the browser's own threads, while the page's script and the
 // program's glue still load; where the server does not name the type of a
 // .wasm file, from its bytes. The page script takes the compilation from
-// here (Module.instantiateWasm).
+// here (Module.instantiateWasm). A dialog page (its script tag says so)
+// measures its dialog font here too, while its scripts are still on their
+// way: finding the font is the slow part, and its dialogs' text needs it.
 'use strict';
 
 var OrrerixHead = (function (script) {
@@ -12,5 +14,28 @@ var OrrerixHead = (function (script) {
   const compiling = WebAssembly.compileStreaming(fetch(wasmUrl, { credentials: 'same-origin' }))
     .catch(() => fetch(wasmUrl, { credentials: 'same-origin' }).then((r) => r.arrayBuffer())
       .then((bytes) => WebAssembly.compile(bytes)));
-  return { program, compiling };
+
+  // The dialog font, as the desktop's: Liberation Sans at 10 pixels, or the
+  // metric-compatible faces where it is missing.
+  const dialogFont = "10px 'Liberation Sans', Arial, Helvetica, sans-serif";
+
+  // The dialog font as the page really draws it: the width of A-Z a-z and
+  // the height with ascent and descent each rounded up to whole pixels, as
+  // the desktop's font library gives them. The program takes the base units
+  // and pixel sizes from these. An offscreen canvas where there is one: it
+  // gives the same measures and costs the page less to make than a canvas
+  // element.
+  function measureFont() {
+    const offscreen = typeof OffscreenCanvas === 'function' ? new OffscreenCanvas(1, 1).getContext('2d') : null;
+    const context = offscreen || document.createElement('canvas').getContext('2d');
+    context.font = dialogFont;
+    const m = context.measureText('ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz');
+    return {
+      lettersWidth: Math.round(m.width),
+      height: Math.ceil(m.fontBoundingBoxAscent) + Math.ceil(m.fontBoundingBoxDescent),
+    };
+  }
+
+  const font = 'dialogFont' in script.dataset ? measureFont() : null;
+  return { program, compiling, measureFont, font };
 })(document.currentScript);

@@ -10,18 +10,30 @@ var OrrerixStart = (function () {
   // What the page does once its program first waits for the user's input
   // (the page is then interactive: the mark the benchmark reads), work that
   // neither the first look at the dialog nor the first keystroke needs. It
-  // runs in tasks of low priority, after the page has drawn.
+  // runs in tasks of low priority, after the page has drawn; on a page
+  // whose program never gets that far, a while after the page has loaded.
   let interactive = false;
+  let started = false;
   const waiting = [];
   const later = (f) => (window.scheduler && scheduler.postTask ? scheduler.postTask(f, { priority: 'background' })
                                                                 : setTimeout(f));
+  function startWaiting() {
+    if (started) return;
+    started = true;
+    for (const f of waiting.splice(0)) later(f);
+  }
   function becameInteractive() {
     if (interactive) return;
     interactive = true;
     performance.mark('interactive');
-    for (const f of waiting.splice(0)) later(f);
+    startWaiting();
   }
-  const afterInteractive = (f) => (interactive ? later(f) : waiting.push(f));
+  const afterInteractive = (f) => (started ? later(f) : waiting.push(f));
+  window.addEventListener('load', () => setTimeout(startWaiting, 10000));
+
+  // The colour switch, and the colours following the browser and the
+  // other pages (colour_scheme.js).
+  afterInteractive(OrrerixScheme.follow);
 
   if (location.protocol === 'file:') {
     const note = document.createElement('div');
@@ -38,18 +50,12 @@ var OrrerixStart = (function () {
       note.append(p);
     }
     document.body.prepend(note);
+    startWaiting();
   } else if ('serviceWorker' in navigator) {
     // Once the program is up, so that caching the site never slows a tool's
-    // start; a page whose program never gets there registers a while after
-    // it has loaded.
-    let registered = false;
-    const register = () => {
-      if (registered) return;
-      registered = true;
-      navigator.serviceWorker.register('sw.js').catch((e) => console.warn('offline use unavailable: ' + e));
-    };
-    afterInteractive(register);
-    window.addEventListener('load', () => setTimeout(register, 10000));
+    // start.
+    afterInteractive(() => navigator.serviceWorker.register('sw.js')
+      .catch((e) => console.warn('offline use unavailable: ' + e)));
   }
 
   return { becameInteractive, afterInteractive };

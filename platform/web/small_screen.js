@@ -79,7 +79,9 @@ var OrrerixScreen = (function () {
   // again. A change of height alone (the on-screen keyboard coming and
   // going) moves nothing under the user's finger.
   const widthListeners = [];
-  let lastWidth = window.innerWidth;
+  // Unknown until the first change: read at start, it could cost the page
+  // a layout before its dialog is there.
+  let lastWidth = null;
   window.addEventListener('resize', () => {
     const width = window.innerWidth;
     if (width === lastWidth) return;

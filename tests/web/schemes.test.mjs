@@ -110,6 +110,9 @@ test('the choice holds for every page of the suite, and the switch changes every
 
   // The switch on the launcher's page: the calculator's page follows.
   await launcher.bringToFront();
+  // The switch comes once the page is up.
+  await launcher.waitForSelector('.scheme-switch select');
+  await first.waitForSelector('.scheme-switch select');
   assert.equal(await launcher.$eval('.scheme-switch select', (s) => s.value), 'night');
   await launcher.select('.scheme-switch select', 'high-contrast');
   assert.equal(await schemeOf(launcher), 'high-contrast');
@@ -131,7 +134,7 @@ test('the choice holds for every page of the suite, and the switch changes every
 test('with no choice the browser\'s preferences decide', async () => {
   const page = await openPage(session.browser, session.server.base + 'Zoomet2.html?scheme=auto');
   assert.equal(await schemeOf(page), 'classic');
-  assert.equal(await page.$eval('.scheme-switch select', (s) => s.value), 'auto');
+  assert.equal(await (await page.waitForSelector('.scheme-switch select')).evaluate((s) => s.value), 'auto');
   const cdp = await page.createCDPSession();
   const cases = [
     [[{ name: 'prefers-color-scheme', value: 'dark' }], 'dark'],
