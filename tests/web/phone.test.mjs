@@ -107,8 +107,12 @@ test('on a phone, a nested dialog opens in view over its owner', async () => {
 test('turned sideways, the phone shows the dialog again inside the screen', async () => {
   const page = await openPage(session.browser, session.server.base + 'Kalendo2.html', { viewport: phone });
   const upright = await shownBoxes(page);
+  const scaleOf = () => document.querySelector('.dialog:not([hidden])').dataset.scale;
+  const uprightScale = await page.evaluate(scaleOf);
   await page.setViewport({ ...phone, width: phone.height, height: phone.width });
-  await page.waitForFunction((width) => document.documentElement.clientWidth === width, { polling: 20 }, phone.height);
+  // The new width is laid out before the page hears of it: wait until the
+  // page has placed its dialog again.
+  await page.waitForFunction(`(${scaleOf})() !== ${JSON.stringify(uprightScale)}`, { polling: 20 });
   const { screen, boxes } = await shownBoxes(page);
   const b = boxes[0];
   assert.ok(b.left >= 0 && b.top >= 0 && b.right <= screen.width && b.bottom <= screen.height, JSON.stringify(b));
