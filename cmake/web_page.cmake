@@ -15,6 +15,15 @@ set(ORRERIX_WEB_STYLES ${ORRERIX_WEB_PARTS}/schemes.css ${PROJECT_SOURCE_DIR}/pl
 # The first lines of the page's scripts: the browser compiles them whole as
 # they arrive (platform/web/compile_hint.js).
 set(ORRERIX_WEB_COMPILE_HINT ${PROJECT_SOURCE_DIR}/platform/web/compile_hint.js)
+# What makes the page scripts smaller (cmake/web_minify.cmake): node, and
+# Emscripten's JavaScript optimizer.
+if(EMSCRIPTEN)
+  find_program(ORRERIX_NODE node REQUIRED)
+  set(ORRERIX_JS_MINIFIER ${EMSCRIPTEN_ROOT_PATH}/tools/acorn-optimizer.js)
+  if(NOT EXISTS ${ORRERIX_JS_MINIFIER})
+    message(FATAL_ERROR "Emscripten's JavaScript optimizer is not at ${ORRERIX_JS_MINIFIER}")
+  endif()
+endif()
 
 function(orrerix_web_page target page template program)
   set(out ${ORRERIX_SITE}/${page})
@@ -23,8 +32,10 @@ function(orrerix_web_page target page template program)
   string(REPLACE ";" "|" styles "${ORRERIX_WEB_STYLES}")
   add_custom_command(OUTPUT ${out}
     COMMAND ${CMAKE_COMMAND} -DTEMPLATE=${from} -DOUT=${out} -DPROGRAM=${program} "-DSCRIPTS=${scripts}"
-            "-DSTYLES=${styles}" -P ${PROJECT_SOURCE_DIR}/cmake/web_page_html.cmake
+            "-DSTYLES=${styles}" -DNODE=${ORRERIX_NODE} -DMINIFIER=${ORRERIX_JS_MINIFIER}
+            -P ${PROJECT_SOURCE_DIR}/cmake/web_page_html.cmake
     DEPENDS ${from} ${ORRERIX_WEB_HEAD_SCRIPTS} ${ORRERIX_WEB_STYLES} ${PROJECT_SOURCE_DIR}/cmake/web_page_html.cmake
+            ${PROJECT_SOURCE_DIR}/cmake/web_minify.cmake
     COMMENT "Writing the page ${page}" VERBATIM)
   add_custom_target(${target}_page ALL DEPENDS ${out})
   # The program's glue begins with the compile hint (as the page bundles do).
