@@ -15,11 +15,10 @@
 
   // --- the dialog font ------------------------------------------------------
 
-  // The dialog font's measures, taken in the page's head (page_head.js);
-  // the program takes its base units and pixel sizes from them (and leaves
-  // the base units here for tests).
-  let fontMetrics = OrrerixHead.font;
-  const measuredFont = () => fontMetrics || (fontMetrics = OrrerixHead.measureFont());
+  // The dialog font's measures, taken early by the page's head script
+  // (page_head.js); the program takes its base units and pixel sizes from
+  // them (and leaves the base units here for tests).
+  const measuredFont = OrrerixHead.dialogFont;
 
   // --- dialogs and controls -------------------------------------------------
 

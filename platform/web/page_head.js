@@ -4,7 +4,7 @@
 // program's glue still load; where the server does not name the type of a
 // .wasm file, from its bytes. The page script takes the compilation from
 // here (Module.instantiateWasm). A dialog page (its script tag says so)
-// measures its dialog font here too, while its scripts are still on their
+// measures its dialog font early too, while its scripts are still on their
 // way: finding the font is the slow part, and its dialogs' text needs it.
 'use strict';
 
@@ -17,7 +17,7 @@ var OrrerixHead = (function (script) {
 
   // The dialog font, as the desktop's: Liberation Sans at 10 pixels, or the
   // metric-compatible faces where it is missing.
-  const dialogFont = "10px 'Liberation Sans', Arial, Helvetica, sans-serif";
+  const DIALOG_FONT = "10px 'Liberation Sans', Arial, Helvetica, sans-serif";
 
   // The dialog font as the page really draws it: the width of A-Z a-z and
   // the height with ascent and descent each rounded up to whole pixels, as
@@ -28,7 +28,7 @@ var OrrerixHead = (function (script) {
   function measureFont() {
     const offscreen = typeof OffscreenCanvas === 'function' ? new OffscreenCanvas(1, 1).getContext('2d') : null;
     const context = offscreen || document.createElement('canvas').getContext('2d');
-    context.font = dialogFont;
+    context.font = DIALOG_FONT;
     const m = context.measureText('ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz');
     return {
       lettersWidth: Math.round(m.width),
@@ -36,6 +36,10 @@ var OrrerixHead = (function (script) {
     };
   }
 
-  const font = 'dialogFont' in script.dataset ? measureFont() : null;
-  return { program, compiling, measureFont, font };
+  // In a task of its own, after the parser's: the browser sends the
+  // requests for the page's scripts once that task has ended.
+  let font = null;
+  const dialogFont = () => font || (font = measureFont());
+  if ('dialogFont' in script.dataset) setTimeout(dialogFont);
+  return { program, compiling, dialogFont };
 })(document.currentScript);
