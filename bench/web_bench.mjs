@@ -22,7 +22,9 @@ const option = (name, fallback) => {
 };
 const site = path.resolve(option('--site', 'build-web/site'));
 const minimalDir = path.resolve(option('--minimal', path.join(site, 'bench')));
-const rounds = Number(option('--rounds', '15'));
+// Loads on this shared machine vary by a third from one to the next, so the
+// medians take many rounds to settle.
+const rounds = Number(option('--rounds', '31'));
 const markdown = option('--markdown', '');
 const pages = args.length ? args : ['Zoomet2', 'Wandrel', 'Orbiview2', 'index'];
 
