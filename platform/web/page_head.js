@@ -36,8 +36,8 @@ var OrrerixHead = (function (script) {
     };
   }
 
-  // In a task of its own, after the parser's: the browser sends the
-  // requests for the page's scripts once that task has ended.
+  // In a task of its own, so that the parser first goes on through the
+  // page to its scripts.
   let font = null;
   const dialogFont = () => font || (font = measureFont());
   if ('dialogFont' in script.dataset) setTimeout(dialogFont);
