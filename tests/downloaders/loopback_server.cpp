@@ -149,9 +149,7 @@ std::vector<std::string> LoopbackServer::server_names() const {
 
 void LoopbackServer::serve() {
     while (!stopping_) {
-        pollfd p{listener_, POLLIN, 0};
-        if (poll(&p, 1, poll_interval_ms) <= 0) continue;
-        int accepted = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+        int accepted = accept_waiting(listener_);
         if (accepted < 0) continue;
         Connection connection(accepted, tls_);
         if (connection.tls) {
@@ -280,6 +278,12 @@ int bound_socket(int& port, bool shared) {
     }
     port = ntohs(address.sin_port);
     return fd;
+}
+
+int accept_waiting(int listener) {
+    pollfd p{listener, POLLIN, 0};
+    if (poll(&p, 1, poll_interval_ms) <= 0) return -1;
+    return accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
 }
 
 int refused_port() {

@@ -127,6 +127,11 @@ private:
 // alone.
 int bound_socket(int& port, bool shared = true);
 
+// The next connection to a listening socket, not inherited, waiting for it
+// no longer than a short poll; -1 when none came, so that a serving loop
+// sees in time that it is to stop.
+int accept_waiting(int listener);
+
 // A loopback port on which nothing listens: connections are refused. The
 // port stays bound (never listening) for the process's life, so no other
 // program can take its number.

@@ -62,9 +62,7 @@ std::vector<std::string> TunnelProxy::requests() const {
 
 void TunnelProxy::serve() {
     while (!stopping_) {
-        pollfd p{listener_, POLLIN, 0};
-        if (poll(&p, 1, poll_interval_ms) <= 0) continue;
-        int client = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+        int client = accept_waiting(listener_);
         if (client < 0) continue;
         tunnel(client);
         close(client);
