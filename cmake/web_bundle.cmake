@@ -7,7 +7,6 @@
 # strict mode, as the first one's 'use strict' then makes the whole. The
 # bundle is served without the parts' comments and white space.
 include(${CMAKE_CURRENT_LIST_DIR}/web_minify.cmake)
-get_filename_component(OUT_NAME ${OUT} NAME_WE)
 string(REPLACE "|" ";" parts "${PARTS}")
 set(text "")
 foreach(f ${parts})
@@ -18,7 +17,7 @@ foreach(f ${parts})
   get_filename_component(name ${f} NAME)
   string(APPEND text "// --- ${name}\n${part}\n")
 endforeach()
-web_minify("${text}" text)
+web_minify("${text}" ${OUT}.whole.js text)
 # It begins with the compile hint, which has to be the script's first line.
 file(READ ${HINT} hint)
 file(WRITE ${OUT}.new "${hint}${text}")

@@ -2,9 +2,9 @@
 # smaller without changing what it does, by Emscripten's own JavaScript
 # optimizer (its pass that drops comments and white space, nothing else).
 # The browser then has less to read before the page can start.
-#   web_minify(<text> <out-var>) with NODE and MINIFIER set.
-function(web_minify text out)
-  set(file ${CMAKE_CURRENT_BINARY_DIR}/web_minify_${OUT_NAME}.js)
+#   web_minify(<text> <scratch-file> <out-var>) with NODE and MINIFIER set;
+# the optimizer reads the text from <scratch-file>, removed afterwards.
+function(web_minify text file out)
   file(WRITE ${file} "${text}")
   execute_process(COMMAND ${NODE} ${MINIFIER} ${file} minifyWhitespace
                   OUTPUT_VARIABLE minified ERROR_VARIABLE error RESULT_VARIABLE failed)

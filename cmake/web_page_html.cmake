@@ -24,9 +24,8 @@ function(read_parts out parts closing)
 endfunction()
 
 set(ORRERIX_PROGRAM ${PROGRAM})
-get_filename_component(OUT_NAME ${OUT} NAME_WE)
 read_parts(ORRERIX_HEAD_SCRIPT "${SCRIPTS}" script)
-web_minify("${ORRERIX_HEAD_SCRIPT}" ORRERIX_HEAD_SCRIPT)
+web_minify("${ORRERIX_HEAD_SCRIPT}" ${OUT}.head.js ORRERIX_HEAD_SCRIPT)
 read_parts(ORRERIX_STYLE "${STYLES}" style)
 # The style sheets' comments go, and each run of white space is one blank.
 string(REGEX REPLACE "/\\*([^*]|\\*+[^*/])*\\*+/" "" ORRERIX_STYLE "${ORRERIX_STYLE}")
