@@ -228,7 +228,7 @@
     if (visible) {
       dialog.shownAt = ++P.stacking;
       dialog.element.style.zIndex = String(P.stacking);
-      place(dialog);
+      P.withLayout(() => place(dialog));
       P.takeFocus(dialog);
     }
     updateTitle();

@@ -36,9 +36,34 @@ var OrrerixPage = (function () {
     }
   }
 
+  // Placing a dialog in the middle of the screen or over its owner, and
+  // giving a control the focus, make the browser lay out the whole page
+  // there and then. While the program starts, such work waits for the
+  // page's first frame, the next task or the user's first key or press,
+  // whichever comes first: the program reaches its first wait for input
+  // without that layout, which the browser does for its first frame anyway,
+  // and no frame is drawn before the work is done. Afterwards it is done at
+  // once.
+  const layoutWork = [];
+  let laidOut = false;
+  function layOut() {
+    laidOut = true;
+    for (const f of layoutWork.splice(0)) f();
+  }
+  function withLayout(f) {
+    if (laidOut) return f();
+    if (!layoutWork.length) {
+      requestAnimationFrame(layOut);
+      setTimeout(layOut);
+    }
+    layoutWork.push(f);
+  }
+  for (const type of ['keydown', 'pointerdown']) window.addEventListener(type, () => laidOut || layOut(), true);
+
   // Whether the program has taken every event and waits for the next, or
-  // has ended: the moment a test reads the page back.
-  const idle = () => queue.length === 0 && (wake !== null || P.ended);
+  // has ended, with the page's work for it done: the moment a test reads
+  // the page back.
+  const idle = () => queue.length === 0 && layoutWork.length === 0 && (wake !== null || P.ended);
 
   // Whether a keystroke in the control is still in the queue: it carries
   // newer text than the program's.
@@ -66,5 +91,5 @@ var OrrerixPage = (function () {
     for (let k = 0; k < words.length; ++k) HEAP32[(out >> 2) + k] = words[k];
   }
 
-  return Object.assign(P, { post, idle, typingIn, allocText, nextEvent });
+  return Object.assign(P, { post, idle, typingIn, allocText, nextEvent, withLayout, layOut });
 })();

@@ -11,14 +11,17 @@
 
   // Gives the browser's focus to the dialog's focus control; a field reached
   // this way shows its whole text selected, as one reached by Tab does.
+  // (Once the page is laid out: focusing lays it out.)
   function takeFocus(dialog) {
-    if (dialog.element.hidden || dialog.element.inert || P.messageBox) return;
-    const record = P.controls.get(dialog.focus);
-    if (!record || document.activeElement === record.element) return;
-    P.focusing = true;
-    record.element.focus({ preventScroll: true });
-    P.focusing = false;
-    if (record.kind === 'edit') record.element.select();
+    P.withLayout(() => {
+      if (dialog.element.hidden || dialog.element.inert || P.messageBox) return;
+      const record = P.controls.get(dialog.focus);
+      if (!record || document.activeElement === record.element) return;
+      P.focusing = true;
+      record.element.focus({ preventScroll: true });
+      P.focusing = false;
+      if (record.kind === 'edit') record.element.select();
+    });
   }
 
   function setFocus(dialogHandle, controlHandle) {

@@ -33,7 +33,8 @@
     box.append(bar, client);
     backdrop.append(box);
     document.body.append(backdrop);
-    // Centred over its owner, or over the page.
+    // Centred over its owner, or over the page, as they are placed.
+    P.layOut();
     const owner = P.dialogs.get(ownerHandle);
     const area = owner && !owner.element.hidden ? owner.element.getBoundingClientRect()
       : { left: 0, top: 0, width: window.innerWidth, height: window.innerHeight };

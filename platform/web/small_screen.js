@@ -18,11 +18,12 @@ var OrrerixScreen = (function () {
   // The layout viewport: what the page is laid out in, without the
   // on-screen keyboard's and the browser bars' changes to the visible part.
   const area = () => ({ width: document.documentElement.clientWidth, height: document.documentElement.clientHeight });
-  // Whether the screen is small, by the window's inner size: the browser
-  // knows it without laying the page out, where the layout viewport's size
-  // (the window's less its scroll bars) waits for a layout, which a
-  // desktop's dialog, placed where its template says, does not need.
-  const isSmall = () => Math.min(window.innerWidth, window.innerHeight) < SMALL_SIDE;
+  // Whether the screen is small, by the window's size as media queries see
+  // it (the inner size): the browser knows it without laying the page out,
+  // where reading the window's or the layout viewport's size lays it out,
+  // which a desktop's dialog, placed where its template says, does not need.
+  const smallScreen = matchMedia(`not all and (min-width: ${SMALL_SIDE}px) and (min-height: ${SMALL_SIDE}px)`);
+  const isSmall = () => smallScreen.matches;
 
   // The one factor that fits a box of `width` x `height` into the area with
   // its margins.

@@ -146,6 +146,9 @@ export async function openPage(browser, url, { viewport = null } = {}) {
   if (viewport) await page.setViewport(viewport);
   await page.goto(url);
   await page.waitForSelector('.dialog:not([hidden])');
+  // A dialog shown as the program starts is placed and given the focus in
+  // a task after the one that showed it, or at the first frame if sooner.
+  await page.evaluate(() => new Promise((resolve) => setTimeout(resolve)));
   return page;
 }
 
