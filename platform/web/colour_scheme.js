@@ -2,7 +2,9 @@
 // by ?scheme= or by the switch, remembered for every page of the suite;
 // with no choice (or "auto"), the browser's: forced colours or more contrast
 // give high contrast, a dark preference gives dark. Loaded in the page's
-// head, so the page never shows in other colours first.
+// head and applied at its first frame, whose callbacks run before anything
+// is drawn: so the page never shows in other colours first, and the
+// program's start does not wait for the stored choice.
 'use strict';
 
 var OrrerixScheme = (function () {
@@ -93,7 +95,13 @@ var OrrerixScheme = (function () {
     apply();
   }
 
-  apply();
+  requestAnimationFrame(apply);
+  // The scheme as drawn; asked for before the first frame, it is applied
+  // at once.
+  function current() {
+    if (!root.dataset.scheme) apply();
+    return root.dataset.scheme;
+  }
 
-  return { choice, current: () => root.dataset.scheme, choose, follow };
+  return { choice, current, choose, follow };
 })();

@@ -15,7 +15,7 @@ var Orrerix = (function () {
   term.open(document.getElementById('terminal'));
   // The terminal in the page's colour scheme; classic keeps its own colours.
   function schemeTheme() {
-    const scheme = document.documentElement.dataset.scheme;
+    const scheme = OrrerixScheme.current();
     if (!scheme || scheme === 'classic') return {};
     const v = (name) => getComputedStyle(document.documentElement).getPropertyValue('--' + name).trim();
     return { background: v('field'), foreground: v('field-text'), cursor: v('field-text'), cursorAccent: v('field'),

@@ -59,7 +59,10 @@ async function pixels(page, selector = null) {
   }, png);
 }
 
-const schemeOf = (page) => page.evaluate(() => document.documentElement.dataset.scheme);
+// The scheme the page draws in: read at a frame, as the page applies its
+// stored choice at its first.
+const schemeOf = (page) => page.evaluate(() => new Promise((resolve) =>
+  requestAnimationFrame(() => resolve(document.documentElement.dataset.scheme))));
 
 // Judges of the dialog's pixels and of the whole page's, per scheme.
 const judges = {
