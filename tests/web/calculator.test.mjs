@@ -175,6 +175,30 @@ test('in an edit field the arrow keys move the caret, not the focus', async () =
   await page.close();
 });
 
+test('keys pressed before the page has drawn its dialog go to the field with the focus', async () => {
+  // The page's first frame and the task after the start are held back, so
+  // that the keys come before the dialog has been placed and focused.
+  const page = await session.browser.newPage();
+  await page.evaluateOnNewDocument(() => {
+    const held = (schedule) => (f, ...rest) => (f && f.name === 'layOut' ? 0 : schedule(f, ...rest));
+    window.requestAnimationFrame = held(window.requestAnimationFrame.bind(window));
+    window.setTimeout = held(window.setTimeout.bind(window));
+  });
+  await page.goto(session.server.base + 'Zoomet2.html');
+  await page.waitForSelector('.dialog:not([hidden])');
+  await page.waitForFunction(() => Orrerix.transcript.length > 0, { polling: 20 });
+  assert.equal(await page.evaluate(() => document.activeElement === document.body), true);
+  await page.keyboard.type('123');
+  await page.keyboard.press('ArrowLeft');
+  await page.keyboard.type('4');
+  await page.waitForFunction(() => Orrerix.idle(), { polling: 20 });
+  assert.deepEqual(await page.evaluate(() => ({
+    id: document.activeElement.dataset.controlId, text: document.activeElement.value,
+    placed: document.querySelector('.dialog:not([hidden])').style.left !== '',
+  })), { id: '102', text: '1243', placed: true });
+  await page.close();
+});
+
 // The dialog on top (the last shown of the program's dialogs), and its edit
 // fields as a headless dump gives them: [id, text].
 const onTop = () => {
