@@ -67,6 +67,16 @@ Window find_window(Window parent, const std::string& title) {
     return hit;
 }
 
+// Windows come and go while a test looks at them (a menu closing, a message
+// box taken down): a request about one gone in between fails, and its
+// caller sees nothing and looks again, where Xlib's own handler would end
+// the test. Any other error is Xlib's to report.
+XErrorHandler xlib_handler = nullptr;
+int on_x_error(Display* d, XErrorEvent* e) {
+    if (e->error_code == BadWindow || e->error_code == BadDrawable || e->error_code == BadMatch) return 0;
+    return xlib_handler(d, e);
+}
+
 }  // namespace
 
 bool start_x_server(std::string& reason) {
@@ -87,6 +97,7 @@ bool start_x_server(std::string& reason) {
         reason = "Xvfb started but its display " + server.display + " does not open";
         return false;
     }
+    xlib_handler = XSetErrorHandler(on_x_error);
     stand_ins = make_stand_ins();
     std::atexit(stop_server);
     return true;
