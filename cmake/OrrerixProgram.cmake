@@ -80,6 +80,15 @@ function(orrerix_gui_program name)
     add_executable(${name} WIN32 ${P_SOURCES} ${rc} ${about})
     set_source_files_properties(${rc} PROPERTIES INCLUDE_DIRECTORIES ${rc_dir})
     set_property(SOURCE ${rc} APPEND PROPERTY OBJECT_DEPENDS ${embedded})
+  elseif(EMSCRIPTEN)
+    # The page gets its templates read when it is built (no manifest: the
+    # browser has no use for one).
+    set(generated ${CMAKE_CURRENT_BINARY_DIR}/${name}_templates.cpp)
+    add_custom_command(OUTPUT ${generated}
+      COMMAND orrerix_template_tables ${rc} ${generated}
+      DEPENDS ${rc} orrerix_template_tables
+      COMMENT "Reading the dialog templates of ${name}" VERBATIM)
+    add_executable(${name} ${P_SOURCES} ${generated} ${about})
   else()
     set(generated ${CMAKE_CURRENT_BINARY_DIR}/${name}_resources.cpp)
     string(REPLACE ";" "|" file_arg "${embedded}")

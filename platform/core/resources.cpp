@@ -14,6 +14,8 @@ struct Parsed {
 struct Registry {
     std::map<std::string, std::string> files;
     std::map<std::string, Parsed> parsed;
+    std::map<std::string, const BuiltScript*> built;
+    std::map<std::string, ResourceScript> from_built;
 };
 
 Registry& registry() {
@@ -21,6 +23,22 @@ Registry& registry() {
     return r;
 }
 
+// A dialog of a script: the template, or null with the reason in `why`
+// when the script does not parse.
+const DialogTemplate* dialog_in(const ResourceScript* script, const std::string& name, const std::string& error,
+                                int id, std::string& why, bool& broken) {
+    if (!script) {
+        // A broken script makes every dialog fail.
+        why = name + " " + error;
+        broken = true;
+        return nullptr;
+    }
+    for (const DialogTemplate& d : script->dialogs)
+        if (d.id == id) return &d;
+    return nullptr;
+}
+
+#ifndef ORRERIX_WEB
 bool is_script(const std::string& name) {
     return name.size() > 3 && name.compare(name.size() - 3, 3, ".rc") == 0;
 }
@@ -35,6 +53,7 @@ const Parsed& parsed_script(const std::string& name, const std::string& text) {
     }
     return it->second;
 }
+#endif
 
 }  // namespace
 
@@ -55,18 +74,31 @@ const std::string* resource_file(const std::string& name) {
     return it == registry().files.end() ? nullptr : &it->second;
 }
 
+bool register_built_script(const BuiltScript& script) {
+    registry().built[script.name] = &script;
+    registry().from_built.erase(script.name);
+    return true;
+}
+
 const DialogTemplate* find_dialog_template(int id, std::string& why) {
+    bool broken = false;
+    for (const auto& [name, built] : registry().built) {
+        auto it = registry().from_built.find(name);
+        if (!built->error && it == registry().from_built.end())
+            it = registry().from_built.emplace(name, script_from_built(*built)).first;
+        const ResourceScript* script = built->error ? nullptr : &it->second;
+        if (const DialogTemplate* d = dialog_in(script, name, built->error ? built->error : "", id, why, broken))
+            return d;
+        if (broken) return nullptr;
+    }
+#ifndef ORRERIX_WEB
     for (const auto& [name, text] : registry().files) {
         if (!is_script(name)) continue;
         const Parsed& parsed = parsed_script(name, text);
-        if (!parsed.script) {
-            // A broken script makes every dialog fail.
-            why = name + " " + parsed.error;
-            return nullptr;
-        }
-        for (const DialogTemplate& d : parsed.script->dialogs)
-            if (d.id == id) return &d;
+        if (const DialogTemplate* d = dialog_in(parsed.script.get(), name, parsed.error, id, why, broken)) return d;
+        if (broken) return nullptr;
     }
+#endif
     why = "no script of the program defines it";
     return nullptr;
 }

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string>
 
+#include "platform/core/built_script.h"
 #include "platform/core/rc_script.h"
 
 namespace platform {
@@ -21,12 +22,18 @@ bool register_resource_files(const ResourceFile* files, size_t count);
 // Registers a script given as text (tests use this for their templates).
 void register_resource_text(const std::string& name, const std::string& text);
 
+// Registers a script read when the program was built (built_script.h);
+// called by its generated source; returns true.
+bool register_built_script(const BuiltScript& script);
+
 // The contents of a registered file, or nullptr.
 const std::string* resource_file(const std::string& name);
 
 // The dialog template with that id from the program's .rc scripts, parsed on
-// first use; nullptr when no script defines it or a script does not parse,
-// with the reason in `why` ("<file> line <n>: <reason>" for a broken script).
+// first use (those read when the program was built first); nullptr when no
+// script defines it or a script does not parse, with the reason in `why`
+// ("<file> line <n>: <reason>" for a broken script). The browser's build
+// reads only the scripts read when it was built.
 const DialogTemplate* find_dialog_template(int id, std::string& why);
 
 }  // namespace platform
