@@ -14,8 +14,7 @@ struct Parsed {
 struct Registry {
     std::map<std::string, std::string> files;
     std::map<std::string, Parsed> parsed;
-    std::map<std::string, const BuiltScript*> built;
-    std::map<std::string, ResourceScript> from_built;
+    std::map<std::string, Parsed> built;  // read when the program was built
 };
 
 Registry& registry() {
@@ -23,17 +22,17 @@ Registry& registry() {
     return r;
 }
 
-// A dialog of a script: the template, or null with the reason in `why`
-// when the script does not parse.
-const DialogTemplate* dialog_in(const ResourceScript* script, const std::string& name, const std::string& error,
-                                int id, std::string& why, bool& broken) {
-    if (!script) {
+// A dialog of a script: the template, or null; null with the reason in
+// `why`, and `broken` set, when the script does not parse.
+const DialogTemplate* dialog_in(const Parsed& parsed, const std::string& name, int id, std::string& why,
+                                bool& broken) {
+    if (!parsed.script) {
         // A broken script makes every dialog fail.
-        why = name + " " + error;
+        why = name + " " + parsed.error;
         broken = true;
         return nullptr;
     }
-    for (const DialogTemplate& d : script->dialogs)
+    for (const DialogTemplate& d : parsed.script->dialogs)
         if (d.id == id) return &d;
     return nullptr;
 }
@@ -75,27 +74,24 @@ const std::string* resource_file(const std::string& name) {
 }
 
 bool register_built_script(const BuiltScript& script) {
-    registry().built[script.name] = &script;
-    registry().from_built.erase(script.name);
+    Parsed p;
+    if (script.error) p.error = script.error;
+    else p.script = std::make_unique<ResourceScript>(script_from_built(script));
+    registry().built[script.name] = std::move(p);
     return true;
 }
 
 const DialogTemplate* find_dialog_template(int id, std::string& why) {
     bool broken = false;
     for (const auto& [name, built] : registry().built) {
-        auto it = registry().from_built.find(name);
-        if (!built->error && it == registry().from_built.end())
-            it = registry().from_built.emplace(name, script_from_built(*built)).first;
-        const ResourceScript* script = built->error ? nullptr : &it->second;
-        if (const DialogTemplate* d = dialog_in(script, name, built->error ? built->error : "", id, why, broken))
-            return d;
+        if (const DialogTemplate* d = dialog_in(built, name, id, why, broken)) return d;
         if (broken) return nullptr;
     }
 #ifndef ORRERIX_WEB
     for (const auto& [name, text] : registry().files) {
         if (!is_script(name)) continue;
         const Parsed& parsed = parsed_script(name, text);
-        if (const DialogTemplate* d = dialog_in(parsed.script.get(), name, parsed.error, id, why, broken)) return d;
+        if (const DialogTemplate* d = dialog_in(parsed, name, id, why, broken)) return d;
         if (broken) return nullptr;
     }
 #endif

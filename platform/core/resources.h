@@ -29,11 +29,11 @@ bool register_built_script(const BuiltScript& script);
 // The contents of a registered file, or nullptr.
 const std::string* resource_file(const std::string& name);
 
-// The dialog template with that id from the program's .rc scripts, parsed on
-// first use (those read when the program was built first); nullptr when no
-// script defines it or a script does not parse, with the reason in `why`
-// ("<file> line <n>: <reason>" for a broken script). The browser's build
-// reads only the scripts read when it was built.
+// The dialog template with that id from the program's scripts: first those
+// read when the program was built, then its .rc texts, parsed on first use.
+// nullptr when no script defines it or a script does not parse, with the
+// reason in `why` ("<file> line <n>: <reason>" for a broken script). The
+// browser's build has only the scripts read when it was built.
 const DialogTemplate* find_dialog_template(int id, std::string& why);
 
 }  // namespace platform
