@@ -1,77 +1,74 @@
 #include "platform/core/accessible_name.h"
 
-#include <cctype>
-#include <vector>
-
 namespace platform {
 namespace {
 
-// The rule on any list of `count` controls: `is_edit(k)`, `is_static(k)`
-// and `text(k)` describe control k. Returns the index that names `index`,
-// -1 for none. A field with no static text before it (the first field of a
-// template that lists each label after its field) takes the first one
-// after it, so that no field goes unnamed.
-template <typename IsEdit, typename IsStatic, typename Text>
-int labelling_index(int count, int index, IsEdit is_edit_at, IsStatic is_static_at, Text text_at) {
-    if (!is_edit_at(index)) return index;
-    auto labels = [&](int k) { return is_static_at(k) && !text_at(k).empty(); };
-    for (int k = index - 1; k >= 0; --k)
-        if (labels(k)) return k;
-    for (int k = index + 1; k < count; ++k)
-        if (labels(k)) return k;
+constexpr uint32_t bs_type_mask = 0xF, bs_group_box = 0x7;
+
+LayoutKind kind_of(HWND c) {
+    if (is_edit(c)) return LayoutKind::edit;
+    if (is_static(c)) return LayoutKind::static_text;
+    return is_group_box(c) ? LayoutKind::group_box : LayoutKind::other;
+}
+
+LayoutKind kind_of(const ControlTemplate& c) {
+    if (equal_ignoring_case(c.class_name, "EDIT")) return LayoutKind::edit;
+    if (equal_ignoring_case(c.class_name, "STATIC")) return LayoutKind::static_text;
+    bool group = equal_ignoring_case(c.class_name, "BUTTON") && (c.style & bs_type_mask) == bs_group_box;
+    return group ? LayoutKind::group_box : LayoutKind::other;
+}
+
+template <typename Control>
+LayoutControl layout_control(const Control& c, LayoutKind kind) {
+    return {kind, c.x, c.y, c.width, c.height, c.text, c.style};
+}
+
+std::vector<LayoutControl> layout_of(HWND dialog) {
+    std::vector<LayoutControl> out;
+    for (const auto& c : dialog->controls) out.push_back(layout_control(*c, kind_of(c.get())));
+    return out;
+}
+
+int index_in_dialog(HWND control) {
+    const auto& cs = control->parent->controls;
+    for (size_t k = 0; k < cs.size(); ++k)
+        if (cs[k].get() == control) return int(k);
     return -1;
 }
 
-bool class_is(const std::string& class_name, const char* upper) { return equal_ignoring_case(class_name, upper); }
-
 }  // namespace
 
-Mnemonic parse_mnemonic(const std::string& caption) {
-    Mnemonic m;
-    m.text.reserve(caption.size());
-    for (size_t i = 0; i < caption.size(); ++i) {
-        if (caption[i] == '&' && i + 1 < caption.size()) {
-            ++i;
-            if (caption[i] != '&' && m.underline < 0) {
-                m.underline = int(m.text.size());
-                m.letter = char(std::tolower(static_cast<unsigned char>(caption[i])));
-            }
-        }
-        m.text += caption[i];
-    }
-    return m;
+std::vector<HWND> labelling_controls(HWND control) {
+    if (!control || control->kind != WindowKind::control || !control->parent) return {control};
+    int index = index_in_dialog(control);
+    if (index < 0) return {};
+    NameParts parts = name_parts(layout_of(control->parent), index);
+    std::vector<HWND> out;
+    for (const std::vector<int>* list : {&parts.caption, &parts.units})
+        for (int k : *list) out.push_back(control->parent->controls[size_t(k)].get());
+    return out;
 }
 
 HWND labelling_control(HWND control) {
-    if (!control || control->kind != WindowKind::control || !control->parent) return control;
-    const auto& cs = control->parent->controls;
-    int index = -1;
-    for (size_t k = 0; k < cs.size(); ++k)
-        if (cs[k].get() == control) index = int(k);
-    if (index < 0) return nullptr;
-    int found = labelling_index(
-        int(cs.size()), index, [&](int k) { return is_edit(cs[size_t(k)].get()); },
-        [&](int k) { return is_static(cs[size_t(k)].get()); },
-        [&](int k) -> const std::string& { return cs[size_t(k)]->text; });
-    return found < 0 ? nullptr : cs[size_t(found)].get();
+    std::vector<HWND> all = labelling_controls(control);
+    return all.empty() ? nullptr : all.front();
 }
 
 std::string accessible_name(HWND window) {
     if (!window) return "";
     if (window->kind != WindowKind::control) return window->text;
-    HWND label = labelling_control(window);
-    return label ? parse_mnemonic(label->text).text : "";
+    if (!window->parent) return parse_mnemonic(window->text).text;
+    int index = index_in_dialog(window);
+    std::vector<LayoutControl> layout = layout_of(window->parent);
+    return index < 0 ? "" : name_of_parts(layout, name_parts(layout, index));
 }
 
 std::string accessible_name(const DialogTemplate& dialog, int index) {
     if (index < 0) return dialog.caption;
     if (index >= int(dialog.controls.size())) return "";
-    const auto& cs = dialog.controls;
-    int found = labelling_index(
-        int(cs.size()), index, [&](int k) { return class_is(cs[size_t(k)].class_name, "EDIT"); },
-        [&](int k) { return class_is(cs[size_t(k)].class_name, "STATIC"); },
-        [&](int k) -> const std::string& { return cs[size_t(k)].text; });
-    return found < 0 ? "" : parse_mnemonic(cs[size_t(found)].text).text;
+    std::vector<LayoutControl> layout;
+    for (const ControlTemplate& c : dialog.controls) layout.push_back(layout_control(c, kind_of(c)));
+    return name_of_parts(layout, name_parts(layout, index));
 }
 
 }  // namespace platform

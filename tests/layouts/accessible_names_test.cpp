@@ -1,6 +1,6 @@
 // What screen readers are told of every control: the names of every template
 // of the suite against the golden table beside the layouts, and the naming
-// rule itself on live dialogs and captions.
+// rule itself on small layouts, live dialogs and captions.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -80,25 +80,106 @@ TEST(AccessibleNames, MnemonicMarkersOfCaptions) {
     }
 }
 
-// The rule on a live dialog gives the same names as on its template: a
-// field takes the nearest static text before it, skipping an empty one and
-// a group box, or the first after it when none comes before.
+// The rule on small layouts, in dialog units (E an edit field, S a static,
+// B a push button, G a group box), in template order. Each case gives the
+// name of every control.
+struct Placed {
+    char kind;
+    int x, y, w, h;
+    const char* text;
+};
+struct LayoutCase {
+    const char* what;
+    std::vector<Placed> controls;
+    std::vector<const char*> names;
+};
+
+platform::LayoutControl layout_control(const Placed& p) {
+    using K = platform::LayoutKind;
+    K kind = p.kind == 'E' ? K::edit : p.kind == 'S' ? K::static_text : p.kind == 'G' ? K::group_box : K::other;
+    return {kind, p.x, p.y, p.w, p.h, p.text, 0};
+}
+
+TEST(AccessibleNames, FieldsAreNamedAsTheLayoutReads) {
+    const LayoutCase cases[] = {
+        {"label left on its row", {{'S', 10, 12, 30, 8, "&Day:"}, {'E', 45, 10, 25, 13, ""}}, {"Day:", "Day:"}},
+        {"labels after their fields in template order, two columns",
+         {{'E', 78, 98, 25, 13, ""},
+          {'S', 41, 100, 30, 8, "Day (dd):"},
+          {'E', 170, 98, 25, 13, ""},
+          {'S', 111, 100, 40, 8, "Month (mm):"}},
+         {"Day (dd):", "Day (dd):", "Month (mm):", "Month (mm):"}},
+        {"units right of fields on a row, none a caption",
+         {{'S', 21, 193, 13, 8, "RA:"},
+          {'E', 42, 191, 25, 13, ""},
+          {'S', 69, 193, 6, 8, "H"},
+          {'E', 78, 191, 25, 13, ""},
+          {'S', 107, 193, 12, 8, "Min"},
+          {'E', 126, 191, 25, 13, ""},
+          {'S', 156, 193, 14, 8, "Sec"}},
+         {"RA:", "RA: H", "H", "RA: Min", "Min", "RA: Sec", "Sec"}},
+        {"a unit before its field, the caption above",
+         {{'S', 48, 105, 70, 8, "Result:"}, {'E', 30, 120, 60, 14, ""}, {'S', 20, 123, 9, 8, "F/"}},
+         {"Result:", "Result: F/", "F/"}},
+        {"a caption of two lines above its field, a unit after it",
+         {{'S', 28, 70, 70, 8, "Your telescope can"},
+          {'S', 18, 80, 100, 8, "see lunar objects down to:"},
+          {'E', 30, 100, 60, 14, ""},
+          {'S', 91, 103, 10, 8, "KM"}},
+         {"Your telescope can", "see lunar objects down to:", "Your telescope can see lunar objects down to: KM",
+          "KM"}},
+        {"a caption of two statics on a row",
+         {{'S', 10, 12, 32, 8, "Distance"}, {'S', 44, 12, 20, 8, "(km):"}, {'E', 70, 10, 40, 13, ""}},
+         {"Distance", "(km):", "Distance (km):"}},
+        {"a heading with a colon above the caption stays apart",
+         {{'S', 45, 70, 70, 8, "Results:"}, {'S', 8, 80, 120, 8, "Maximum:"}, {'E', 30, 95, 60, 14, ""}},
+         {"Results:", "Maximum:", "Maximum:"}},
+        {"wide statics above a row of fields: each field its own, by where the text shows",
+         {{'S', 13, 10, 100, 8, "Day:"},
+          {'E', 10, 25, 20, 14, ""},
+          {'S', 40, 10, 100, 8, "Month:"},
+          {'E', 40, 25, 20, 14, ""},
+          {'S', 82, 10, 100, 8, "Year:"},
+          {'E', 70, 25, 40, 14, ""}},
+         {"Day:", "Day:", "Month:", "Month:", "Year:", "Year:"}},
+        {"an empty static and the enclosing group box are passed over",
+         {{'G', 5, 5, 100, 60, "Inputs"}, {'S', 10, 15, 60, 8, "Year:"}, {'S', 10, 25, 60, 8, ""},
+          {'E', 10, 35, 60, 14, ""}},
+         {"Inputs", "Year:", "", "Year:"}},
+        {"a button between caption and field: the template order decides",
+         {{'E', 10, 45, 60, 14, ""}, {'S', 10, 10, 60, 8, "Top:"}, {'B', 10, 25, 60, 14, "&Go"}},
+         {"Top:", "Top:", "Go"}},
+        {"no label at all", {{'E', 10, 10, 60, 14, ""}, {'B', 10, 30, 60, 14, "OK"}}, {"", "OK"}},
+    };
+    for (const LayoutCase& c : cases) {
+        std::vector<platform::LayoutControl> layout;
+        for (const Placed& p : c.controls) layout.push_back(layout_control(p));
+        std::vector<std::string> got;
+        for (size_t k = 0; k < layout.size(); ++k)
+            got.push_back(platform::name_of_parts(layout, platform::name_parts(layout, int(k))));
+        EXPECT_EQ(got, std::vector<std::string>(c.names.begin(), c.names.end())) << c.what;
+    }
+}
+
+// A live dialog is named as its template: the same names, and a field
+// labelled by its caption's statics and its unit, in reading order.
 TEST(AccessibleNames, LiveDialogsFollowTheRuleOfTheirTemplate) {
     const char* const script =
-        "60 DIALOGEX 0, 0, 100, 100\n"
+        "60 DIALOGEX 0, 0, 200, 100\n"
         "STYLE 0x80C800C0\n"
         "CAPTION \"Fish && Chips\"\n"
         "BEGIN\n"
-        "  CONTROL \"\", 11, \"EDIT\", 0x50810080, 0, 0, 10, 8\n"
-        "  CONTROL \"&Year:\", -1, \"STATIC\", 0x50020000, 0, 10, 10, 8\n"
-        "  CONTROL \"\", 12, \"EDIT\", 0x50810080, 0, 20, 10, 8\n"
-        "  CONTROL \"\", -1, \"STATIC\", 0x50020000, 0, 30, 10, 8\n"
-        "  CONTROL \"In&puts\", -1, \"BUTTON\", 0x50000007, 0, 40, 10, 8\n"
-        "  CONTROL \"\", 13, \"EDIT\", 0x50810080, 0, 50, 10, 8\n"
-        "  CONTROL \"A&&B&c\", 21, \"BUTTON\", 0x50010000, 0, 60, 10, 8\n"
+        "  CONTROL \"\", 11, \"EDIT\", 0x50810080, 78, 8, 25, 13\n"
+        "  CONTROL \"&Day (dd):\", -1, \"STATIC\", 0x50020000, 41, 10, 30, 8\n"
+        "  CONTROL \"Satellite's\", -1, \"STATIC\", 0x50020000, 10, 30, 60, 8\n"
+        "  CONTROL \"number:\", -1, \"STATIC\", 0x50020000, 10, 40, 60, 8\n"
+        "  CONTROL \"\", 12, \"EDIT\", 0x50810080, 10, 55, 60, 14\n"
+        "  CONTROL \"KM\", -1, \"STATIC\", 0x50020000, 72, 58, 10, 8\n"
+        "  CONTROL \"A&&B&c\", 21, \"BUTTON\", 0x50010000, 10, 80, 50, 14\n"
         "END\n";
     platform::register_resource_text("names.rc", script);
-    const std::vector<std::string> want = {"Fish && Chips", "Year:", "Year:", "Year:", "", "Inputs", "Year:", "A&Bc"};
+    const std::vector<std::string> want = {"Fish && Chips", "Day (dd):", "Day (dd):", "Satellite's", "number:",
+                                           "Satellite's number: KM", "KM", "A&Bc"};
 
     std::string why;
     const platform::DialogTemplate* t = platform::find_dialog_template(60, why);
@@ -112,7 +193,9 @@ TEST(AccessibleNames, LiveDialogsFollowTheRuleOfTheirTemplate) {
     }
     EXPECT_EQ(from_template, want);
     EXPECT_EQ(live, want);
-    EXPECT_EQ(platform::labelling_control(GetDlgItem(d, 12)), d->controls[1].get());
+    auto control = [&](size_t k) { return d->controls[k].get(); };
+    EXPECT_EQ(platform::labelling_control(GetDlgItem(d, 11)), control(1));
+    EXPECT_EQ(platform::labelling_controls(GetDlgItem(d, 12)), (std::vector<HWND>{control(2), control(3), control(5)}));
     EXPECT_EQ(platform::labelling_control(GetDlgItem(d, 21)), GetDlgItem(d, 21));
     platform::destroy_dialog(d);
 }
