@@ -190,7 +190,7 @@ class ScreenReader(unittest.TestCase):
         self.assertEqual(tree, [
             ('label', 'Telescope focal length (mm):'), ('text', 'Telescope focal length (mm):'),
             ('label', 'Eyepiece focal length (mm):'), ('text', 'Eyepiece focal length (mm):'),
-            ('push button', 'Calculate'), ('label', 'Result:'), ('text', 'Result:'), ('label', 'X'),
+            ('push button', 'Calculate'), ('label', 'Result:'), ('text', 'Result: X'), ('label', 'X'),
             ('push button', 'Exit calculator')])
         S = self.client.Atspi.StateType
         field = self.control('Telescope focal length (mm):', 'text')
@@ -209,7 +209,7 @@ class ScreenReader(unittest.TestCase):
         self.control('Eyepiece focal length (mm):', 'text').set_text_contents('25')
         self.assertEqual(self.control('Eyepiece focal length (mm):', 'text').get_text(0, -1), '25')
         self.control('Calculate', 'push button').do_action(0)
-        result = self.control('Result:', 'text')
+        result = self.control('Result: X', 'text')
         self.client.wait(lambda: result.get_text(0, -1) == '40', 'the result 40')
         self.assertEqual(result.get_character_count(), 2)
 
@@ -218,7 +218,7 @@ class ScreenReader(unittest.TestCase):
         window = subprocess.run(['xdotool', 'search', '--sync', '--name', '^Magnification$'], env=self.session.env,
                                 check=True, capture_output=True, text=True).stdout.split()[0]
         self.xdotool('windowfocus', '--sync', window)
-        wanted = [('Eyepiece focal length (mm):', 'text'), ('Calculate', 'push button'), ('Result:', 'text')]
+        wanted = [('Eyepiece focal length (mm):', 'text'), ('Calculate', 'push button'), ('Result: X', 'text')]
         for name_role in wanted:
             self.client.events.clear()
 
