@@ -114,7 +114,9 @@
     dialogs.set(handle, { handle, element, title, client, caption, style, x, y, owner, focus: 0 });
   }
 
-  function addControl(dialogHandle, handle, id, className, style, x, y, w, h, text, underline, label, visible,
+  // `labels`: the handles of the controls that name an edit field, separated
+  // by blanks, in reading order (its caption's statics, then its unit).
+  function addControl(dialogHandle, handle, id, className, style, x, y, w, h, text, underline, labels, visible,
                       enabled) {
     const dialog = dialogs.get(dialogHandle);
     if (!dialog) return;
@@ -127,7 +129,7 @@
       element.value = text;
       element.autocomplete = 'off';
       element.spellcheck = false;
-      if (label) element.setAttribute('aria-labelledby', elementId(label));
+      if (labels) element.setAttribute('aria-labelledby', labels.split(' ').map(elementId).join(' '));
     } else if (className === 'BUTTON' && type === BS_GROUPBOX) {
       kind = 'group';
       element = document.createElement('fieldset');

@@ -5,6 +5,7 @@
 // and clicks mean exactly what they mean headless and in real windows.
 #include <emscripten.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -68,10 +69,10 @@ EM_JS(void, page_create_dialog, (HWND dialog, int template_id, const char* capti
                          owner);
 });
 EM_JS(void, page_add_control, (HWND dialog, HWND control, int id, const char* class_name, unsigned style,
-                               int x, int y, int w, int h, const char* text, int underline, HWND label,
+                               int x, int y, int w, int h, const char* text, int underline, const char* labels,
                                int visible, int enabled), {
     Orrerix.addControl(dialog, control, id, UTF8ToString(class_name), style >>> 0, x, y, w, h,
-                       UTF8ToString(text), underline, label, visible != 0, enabled != 0);
+                       UTF8ToString(text), underline, UTF8ToString(labels), visible != 0, enabled != 0);
 });
 EM_JS(void, page_show, (HWND dialog, int visible), { Orrerix.showDialog(dialog, visible != 0); });
 EM_JS(void, page_destroy, (HWND dialog), { Orrerix.destroyDialog(dialog); });
@@ -94,6 +95,16 @@ EM_JS(char*, page_routed_hosts, (), { return Orrerix.allocText(Orrerix.routedHos
 // clang-format on
 
 std::string utf8(const std::string& ansi) { return ansi_to_utf8(ansi); }
+
+// The handles of the controls that name an edit field, as the page reads
+// them: decimal numbers separated by blanks; empty for any other control.
+std::string label_handles(HWND control) {
+    std::string out;
+    if (!is_edit(control)) return out;
+    for (HWND label : labelling_controls(control))
+        out += (out.empty() ? "" : " ") + std::to_string(reinterpret_cast<uintptr_t>(label));
+    return out;
+}
 
 // A window's text as the page shows it: an edit field's as it is, a
 // caption without its mnemonic markers and with the underlined character's
@@ -147,13 +158,13 @@ public:
     void created(HWND d) override {
         page_create_dialog(d, d->id, utf8(d->text).c_str(), px_x(d->x), px_y(d->y), px_x(d->width),
                            px_y(d->height), d->style, d->ex_style, d->owner);
-        // An edit field is labelled by the control that names it.
+        // An edit field is labelled by the controls that name it: its
+        // caption's statics and its unit, in reading order.
         for (auto& c : d->controls) {
             ShownText shown = shown_text(c.get());
-            HWND label = is_edit(c.get()) ? labelling_control(c.get()) : nullptr;
             page_add_control(d, c.get(), c->id, c->class_name.c_str(), c->style, px_x(c->x), px_y(c->y),
-                             px_x(c->width), px_y(c->height), shown.text.c_str(), shown.underline, label,
-                             c->visible, c->enabled);
+                             px_x(c->width), px_y(c->height), shown.text.c_str(), shown.underline,
+                             label_handles(c.get()).c_str(), c->visible, c->enabled);
         }
     }
 
