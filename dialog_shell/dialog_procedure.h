@@ -4,14 +4,22 @@
 // Only a click (BN_CLICKED, also what Enter, Esc and a posted command carry)
 // is a command: an edit field's notifications, such as EN_CHANGE on every
 // keystroke, come with the field's own id, which may equal a command's.
+// On Windows the fields get the suite's names for the system's
+// accessibility as the dialog opens.
 #pragma once
 
 #include "platform/win32.h"
+#ifdef _WIN32
+#include "platform/windows/accessible_names.h"
+#endif
 
 namespace shell {
 
 template <typename OnCommand>
 INT_PTR dialog_procedure(HWND dialog, UINT message, WPARAM wparam, OnCommand on_command) {
+#ifdef _WIN32
+    if (message == WM_INITDIALOG) platform::name_fields_for_accessibility(dialog);
+#endif
     if (message == WM_CLOSE) {
         EndDialog(dialog, 0);
         return TRUE;

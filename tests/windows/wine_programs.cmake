@@ -1,5 +1,6 @@
 # Programs of the Windows build that only the Wine tests run, under
-# <build>/wine-tests: the test driver, the setter of the default proxy, builds of the downloaders whose
+# <build>/wine-tests: the test driver, the setter of the default proxy, an
+# accessibility client, builds of the downloaders whose
 # services are all the loopback server the test names in its environment
 # (wine_download_programs.cmake), and the yardstick of the Wine start-up
 # benchmark (bench/minimal_dialog.c). Included by the Windows build's suite
@@ -20,6 +21,13 @@ set_target_properties(orrerix_set_default_proxy PROPERTIES OUTPUT_NAME set_defau
 target_link_libraries(orrerix_set_default_proxy PRIVATE winhttp)
 target_link_options(orrerix_set_default_proxy PRIVATE -static)
 list(APPEND wine_programs orrerix_set_default_proxy)
+
+# An accessibility client (MSAA) that reads the names of a dialog's fields.
+add_executable(orrerix_msaa_names ${wine_tests_src}/msaa_names.cpp)
+set_target_properties(orrerix_msaa_names PROPERTIES OUTPUT_NAME msaa_names RUNTIME_OUTPUT_DIRECTORY ${wine_tests_dir})
+target_link_libraries(orrerix_msaa_names PRIVATE oleacc ole32 oleaut32)
+target_link_options(orrerix_msaa_names PRIVATE -static)
+list(APPEND wine_programs orrerix_msaa_names)
 
 # The sources of `target` as absolute paths.
 function(orrerix_absolute_sources target out)
