@@ -52,9 +52,10 @@ bool same_row(const Item& a, const Item& b) {
 class Layout {
 public:
     explicit Layout(const std::vector<LayoutControl>& controls) {
+        items_.reserve(controls.size());
         for (const LayoutControl& c : controls) items_.push_back(item_of(c));
-        owner_.assign(items_.size(), -1);
-        for (int u = 0; u < count(); ++u) owner_[size_t(u)] = field_of_unit(u);
+        owner_.reserve(controls.size());
+        for (int u = 0; u < count(); ++u) owner_.push_back(field_of_unit(u));
     }
     int count() const { return int(items_.size()); }
     const Item& at(int k) const { return items_[size_t(k)]; }
@@ -163,14 +164,17 @@ NameParts name_parts(const std::vector<LayoutControl>& controls, int index) {
     int first = layout.row_caption(index);
     if (first < 0) first = layout.column_caption(index);
     if (first < 0) first = layout.order_caption(index);
-    for (int k = first; k >= 0 && parts.caption.size() < controls.size(); k = layout.line_before(k)) {
-        if (std::find(parts.caption.begin(), parts.caption.end(), k) != parts.caption.end()) break;
+    // Each line before is higher or further left, so the lines end; the
+    // count bounds them all the same.
+    for (int k = first; k >= 0 && parts.caption.size() < controls.size(); k = layout.line_before(k))
         parts.caption.insert(parts.caption.begin(), k);
+    // Units left to right (a field has one or two).
+    for (int u = 0; u < layout.count(); ++u) {
+        if (layout.owner(u) != index) continue;
+        auto at = parts.units.begin();
+        while (at != parts.units.end() && controls[size_t(*at)].x <= controls[size_t(u)].x) ++at;
+        parts.units.insert(at, u);
     }
-    for (int u = 0; u < layout.count(); ++u)
-        if (layout.owner(u) == index) parts.units.push_back(u);
-    std::sort(parts.units.begin(), parts.units.end(),
-              [&](int a, int b) { return controls[size_t(a)].x < controls[size_t(b)].x; });
     return parts;
 }
 

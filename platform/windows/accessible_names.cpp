@@ -50,13 +50,16 @@ LayoutKind kind_of(HWND window, uint32_t style) {
 }
 
 // The controls of `dialog` in z-order, which is their template order, placed
-// in dialog units (from the pixels of 4 horizontal and 8 vertical units).
-std::vector<LayoutControl> layout_of(HWND dialog, std::vector<HWND>& windows) {
+// in dialog units (from the pixels of 4 horizontal and 8 vertical units);
+// `index` is set to the place of `control` among them (-1 when absent).
+std::vector<LayoutControl> layout_of(HWND dialog, HWND control, int& index) {
     RECT units = {0, 0, 4, 8};
     MapDialogRect(dialog, &units);
     int per_x = std::max(1, int(units.right)), per_y = std::max(1, int(units.bottom));
     std::vector<LayoutControl> layout;
+    index = -1;
     for (HWND w = GetWindow(dialog, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT)) {
+        if (w == control) index = int(layout.size());
         RECT r;
         GetWindowRect(w, &r);
         MapWindowPoints(HWND_DESKTOP, dialog, reinterpret_cast<POINT*>(&r), 2);
@@ -69,7 +72,6 @@ std::vector<LayoutControl> layout_of(HWND dialog, std::vector<HWND>& windows) {
         c.height = MulDiv(r.bottom - r.top, 8, per_y);
         if (c.kind != LayoutKind::edit) c.text = code_page_text(w);
         layout.push_back(c);
-        windows.push_back(w);
     }
     return layout;
 }
@@ -241,12 +243,9 @@ LRESULT CALLBACK edit_procedure(HWND edit, UINT message, WPARAM wparam, LPARAM l
 }  // namespace
 
 std::wstring accessible_name_of(HWND control) {
-    HWND dialog = GetParent(control);
-    std::vector<HWND> windows;
-    std::vector<LayoutControl> layout = layout_of(dialog, windows);
-    auto at = std::find(windows.begin(), windows.end(), control);
-    if (at == windows.end()) return L"";
-    return wide_text(name_of_parts(layout, name_parts(layout, int(at - windows.begin()))));
+    int index = -1;
+    std::vector<LayoutControl> layout = layout_of(GetParent(control), control, index);
+    return index < 0 ? L"" : wide_text(name_of_parts(layout, name_parts(layout, index)));
 }
 
 void name_fields_for_accessibility(HWND dialog) {
