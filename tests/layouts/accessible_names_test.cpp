@@ -81,13 +81,15 @@ TEST(AccessibleNames, MnemonicMarkersOfCaptions) {
 }
 
 // The rule on small layouts, in dialog units (E an edit field, S a static,
-// B a push button, G a group box), in template order. Each case gives the
-// name of every control.
+// B a push button, G a group box; a static left-aligned unless given), in
+// template order. Each case gives the name of every control.
 struct Placed {
     char kind;
     int x, y, w, h;
     const char* text;
+    uint32_t style = 0;
 };
+constexpr uint32_t ss_center = 0x1, ss_right = 0x2;
 struct LayoutCase {
     const char* what;
     std::vector<Placed> controls;
@@ -97,7 +99,7 @@ struct LayoutCase {
 platform::LayoutControl layout_control(const Placed& p) {
     using K = platform::LayoutKind;
     K kind = p.kind == 'E' ? K::edit : p.kind == 'S' ? K::static_text : p.kind == 'G' ? K::group_box : K::other;
-    return {kind, p.x, p.y, p.w, p.h, p.text, 0};
+    return {kind, p.x, p.y, p.w, p.h, p.text, p.style};
 }
 
 TEST(AccessibleNames, FieldsAreNamedAsTheLayoutReads) {
@@ -142,6 +144,12 @@ TEST(AccessibleNames, FieldsAreNamedAsTheLayoutReads) {
           {'S', 82, 10, 100, 8, "Year:"},
           {'E', 70, 25, 40, 14, ""}},
          {"Day:", "Day:", "Month:", "Month:", "Year:", "Year:"}},
+        {"a centred and a right-aligned text, above the fields where their texts show",
+         {{'E', 90, 25, 30, 14, ""},
+          {'S', 0, 10, 60, 8, "Left:", ss_center},
+          {'S', 40, 10, 80, 8, "Right:", ss_right},
+          {'E', 25, 25, 20, 14, ""}},
+         {"Right:", "Left:", "Right:", "Left:"}},
         {"an empty static and the enclosing group box are passed over",
          {{'G', 5, 5, 100, 60, "Inputs"}, {'S', 10, 15, 60, 8, "Year:"}, {'S', 10, 25, 60, 8, ""},
           {'E', 10, 35, 60, 14, ""}},
