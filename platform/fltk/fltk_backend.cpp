@@ -214,6 +214,7 @@ private:
         if (is_edit(dialog->focus)) {
             auto* edit = static_cast<EditField*>(widget);
             edit->position(edit->size(), 0);
+            edit->tell_caret();
         }
         widget->redraw();
     }
