@@ -338,6 +338,12 @@ class ScreenReader(unittest.TestCase):
         self.tab_to(('Result:', 'text'))
         self.client.wait(lambda: self.told('object:text-selection-changed', result), 'the selection told')
         self.assertEqual(self.selection(result), (0, 2))
+        # After the focus, as a GTK entry tells it: Orca reads a field it
+        # hears of first by its selection as the caret moving in it, unnamed.
+        told = [e.type for e in self.client.events if (e.source.get_name(), e.source.get_role_name()) ==
+                ('Result:', 'text') and (e.type == 'object:state-changed:focused' and e.detail1 == 1 or
+                                         e.type in ('object:text-selection-changed', 'object:text-caret-moved'))]
+        self.assertEqual(told[0], 'object:state-changed:focused', told)
         # What Orca asks on the focus: the line at the caret, and whether all of it is selected.
         caret = Text.get_caret_offset(result)
         self.assertEqual(caret, 2)
