@@ -222,7 +222,8 @@ private:
     }
 
     // A screen reader hears where the caret and the selection of the focused
-    // field went after it heard of the focus, as a GTK entry tells them.
+    // field went only after it heard of the focus: Orca takes a selection it
+    // hears of first as the caret moving, and leaves the field's name unsaid.
     void tell_caret(HWND dialog) {
         if (dialog->focus && is_edit(dialog->focus) && widget_of(dialog->focus))
             static_cast<EditField*>(widget_of(dialog->focus))->tell_caret();

@@ -338,8 +338,8 @@ class ScreenReader(unittest.TestCase):
         self.tab_to(('Result:', 'text'))
         self.client.wait(lambda: self.told('object:text-selection-changed', result), 'the selection told')
         self.assertEqual(self.selection(result), (0, 2))
-        # After the focus, as a GTK entry tells it: Orca reads a field it
-        # hears of first by its selection as the caret moving in it, unnamed.
+        # Told after the focus: Orca takes a selection it hears of first as
+        # the caret moving, and leaves the field's name unsaid.
         told = [e.type for e in self.client.events if (e.source.get_name(), e.source.get_role_name()) ==
                 ('Result:', 'text') and (e.type == 'object:state-changed:focused' and e.detail1 == 1 or
                                          e.type in ('object:text-selection-changed', 'object:text-caret-moved'))]
@@ -361,8 +361,10 @@ class ScreenReader(unittest.TestCase):
         self.client.wait(lambda: self.told('object:text-selection-changed', field), 'the selection told')
         self.assertEqual((self.selection(field), Text.get_caret_offset(field)), ((1, 3), 3))
         # A typed key replaces the selection: it is the field's own.
+        self.client.events.clear()
         self.xdotool('type', '9')
-        self.client.wait(lambda: field.get_text(0, -1) == '1945', 'the selection replaced')
+        self.client.wait(lambda: field.get_text(0, -1) == '1945' and self.told('object:text-selection-changed', field),
+                         'the selection replaced and told')
         self.assertIsNone(self.selection(field))
         self.assertTrue(Text.add_selection(field, 0, 2))
         self.assertFalse(Text.add_selection(field, 3, 4))  # a field holds one selection
