@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 # A screen-reader client on a private accessibility bus reads and drives a
-# real calculator window: Xvfb, a session bus of its own, the accessibility
-# bus its launcher starts on demand, and the AT-SPI client library.
-#   screen_reader_test.py <Zoomet2 executable>
+# real calculator window and a probe with a read-only field: Xvfb, a session
+# bus of its own, the accessibility bus its launcher starts on demand, and
+# the AT-SPI client library.
+#   screen_reader_test.py <Zoomet2 executable> <text_probe executable>
 import os
 import subprocess
 import sys
@@ -10,6 +11,7 @@ import tempfile
 import unittest
 
 PROGRAM = None
+PROBE = None
 SAFETY_SECONDS = 60  # only a deadline: every wait ends on an event
 
 
@@ -137,15 +139,24 @@ def states(node):
     return node.get_state_set()
 
 
+SESSION = CLIENT = None
+
+
+def setUpModule():
+    # One session for every test: the client library keeps the buses it met first.
+    global SESSION, CLIENT
+    SESSION = Session()
+    CLIENT = Client()
+
+
+def tearDownModule():
+    SESSION.close()
+
+
 class ScreenReader(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.session = Session()
-        cls.client = Client()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.session.close()
+        cls.session, cls.client = SESSION, CLIENT
 
     def setUp(self):
         self.start()
@@ -486,6 +497,47 @@ class ScreenReader(unittest.TestCase):
         self.client.wait(lambda: self.focused() is not None, 'the focus back in the dialog')
 
 
+class ReadOnlyField(unittest.TestCase):
+    """Assistive technology copies from a read-only field but edits only the other."""
+
+    def setUp(self):
+        self.program = subprocess.Popen([PROBE], env=dict(SESSION.env))
+        self.addCleanup(self.stop_program)
+        CLIENT.wait(lambda: self.fields() is not None, 'the probe onto the bus')
+
+    def stop_program(self):
+        self.program.kill()
+        self.program.wait()
+        CLIENT.wait(lambda: CLIENT.application('text_probe') is None, 'the probe off the bus')
+
+    def fields(self):
+        app = CLIENT.application('text_probe')
+        dialogs = [w for w in children(app) if w is not None and w.get_role_name() == 'dialog'] if app else []
+        texts = [c for c in children(dialogs[0]) if c.get_role_name() == 'text'] if dialogs else []
+        return texts if len(texts) == 2 else None
+
+    def test_a_read_only_field_refuses_edits_and_gives_copies(self):
+        Atspi = CLIENT.Atspi
+        E = Atspi.EditableText
+        shown, typed = self.fields()
+        self.assertEqual((shown.get_name(), shown.get_text(0, -1)), ('Shown:', 'Read only 12'))
+        typed.set_text_contents('x')
+        E.insert_text(shown, 0, 'no', 2)
+        E.delete_text(shown, 0, 5)
+        E.cut_text(shown, 0, 4)
+        E.set_text_contents(shown, 'none')
+        E.copy_text(shown, 10, 12)
+        E.paste_text(shown, 0)
+        E.paste_text(typed, 1)
+        # The bus answers in order: once the paste into the other field shows,
+        # every edit before it was refused.
+        CLIENT.wait(lambda: typed.get_text(0, -1) == 'x12', 'the copy pasted into the other field')
+        self.assertEqual(shown.get_text(0, -1), 'Read only 12')
+        self.assertFalse(states(shown).contains(Atspi.StateType.EDITABLE))
+        self.assertEqual(Atspi.Text.get_default_attributes(shown)['editable'], 'false')
+
+
 if __name__ == '__main__':
     PROGRAM = sys.argv.pop(1)
+    PROBE = sys.argv.pop(1)
     unittest.main(verbosity=2)
