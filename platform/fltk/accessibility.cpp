@@ -315,6 +315,11 @@ void accessible_caret_moved(HWND edit, int chars) {
     if (AtkObject* o = object_of(edit)) lib->signal_emit_by_name(o, "text-caret-moved", chars);
 }
 
+void accessible_selection_changed(HWND edit) {
+    if (!lib) return;
+    if (AtkObject* o = object_of(edit)) lib->signal_emit_by_name(o, "text-selection-changed");
+}
+
 void accessible_enabled_changed(HWND w) {
     if (!lib) return;
     AtkObject* o = object_of(w);

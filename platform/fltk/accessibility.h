@@ -27,6 +27,8 @@ void accessible_enabled_changed(HWND window);
 void accessible_focus_changed(HWND dialog);
 // The caret of an edit field moved to `chars` characters from its start.
 void accessible_caret_moved(HWND edit, int chars);
+// The selected part of an edit field's text changed.
+void accessible_selection_changed(HWND edit);
 
 // A message box opened (`box` shown, `answered` set to close it) or closed.
 void accessible_message_box_opened(Fl_Window* box, const std::string& caption, const std::string& text,

@@ -1,18 +1,17 @@
 #include "platform/fltk/accessible_objects.h"
 
 #include <FL/Fl.H>
-#include <FL/Fl_Input.H>
 #include <FL/Fl_Window.H>
-#include <FL/fl_utf8.h>
 
 #include <algorithm>
-#include <cstring>
 #include <string>
 
 #include "platform/core/accessible_name.h"
 #include "platform/core/ansi_text.h"
 #include "platform/core/backend.h"
 #include "platform/core/dialog_manager.h"
+#include "platform/fltk/accessible_text.h"
+#include "platform/fltk/text_boundaries.h"
 
 namespace platform {
 namespace desktop {
@@ -24,8 +23,11 @@ std::string text_of(const AccessibleNode* n) {
     return ansi_to_utf8(parse_mnemonic(n->window->text).text);
 }
 
-int char_count(const std::string& utf8) {
-    return fl_utf_nb_char(reinterpret_cast<const unsigned char*>(utf8.data()), int(utf8.size()));
+int char_count(const std::string& utf8) { return utf8_char_count(utf8); }
+
+Fl_Widget* accessible_widget(const AccessibleNode* n) {
+    if (n->widget) return n->widget;
+    return n->window ? static_cast<Fl_Widget*>(n->window->backend_data) : nullptr;
 }
 
 namespace {
@@ -49,22 +51,6 @@ AtkObject* atk(gpointer object) { return reinterpret_cast<AtkObject*>(object); }
 
 GType base_type = 0, button_type = 0, edit_type = 0, label_type = 0, window_type = 0;
 GObjectClass* base_parent_class = nullptr;
-
-Fl_Widget* widget_of(const Node* n) {
-    if (n->widget) return n->widget;
-    return n->window ? static_cast<Fl_Widget*>(n->window->backend_data) : nullptr;
-}
-
-// --- texts, in UTF-8 with offsets in characters -----------------------------
-
-
-// The byte offset of character `chars` of `utf8`, clamped to its end.
-size_t byte_offset(const std::string& utf8, int chars) {
-    size_t at = 0;
-    for (int k = 0; k < chars && at < utf8.size(); ++k) at += size_t(std::max(1, fl_utf8len1(utf8[at])));
-    return std::min(at, utf8.size());
-}
-gchar* g_text(const std::string& s) { return lib->strndup(s.data(), s.size()); }
 
 // --- AtkObject ----------------------------------------------------------------
 
@@ -179,7 +165,7 @@ void base_class_init(gpointer klass, gpointer) {
 
 void extents(AtkComponent* component, gint* x, gint* y, gint* w, gint* h, AtkCoordType coords) {
     *x = *y = *w = *h = 0;
-    Fl_Widget* widget = widget_of(node_of(component));
+    Fl_Widget* widget = accessible_widget(node_of(component));
     if (!widget) return;
     Fl_Window* top = widget->as_window() ? widget->as_window() : widget->window();
     *w = widget->w();
@@ -238,104 +224,6 @@ void action_init(gpointer iface, gpointer) {
     i->get_keybinding = action_keybinding;
 }
 
-// --- AtkText: the text of fields and labels, with the caret ----------------------
-
-gchar* get_text(AtkText* text, gint start, gint end) {
-    std::string s = text_of(node_of(text));
-    size_t from = byte_offset(s, std::max(0, start));
-    size_t to = end < 0 ? s.size() : byte_offset(s, end);
-    return g_text(to > from ? s.substr(from, to - from) : std::string());
-}
-gint character_count(AtkText* text) { return char_count(text_of(node_of(text))); }
-
-Fl_Input* input_of(const Node* n) {
-    return n->window && is_edit(n->window) ? static_cast<Fl_Input*>(widget_of(n)) : nullptr;
-}
-gint caret_offset(AtkText* text) {
-    Fl_Input* input = input_of(node_of(text));
-    if (!input) return 0;
-    return fl_utf_nb_char(reinterpret_cast<const unsigned char*>(input->value()), input->position());
-}
-gboolean set_caret(AtkText* text, gint offset) {
-    Fl_Input* input = input_of(node_of(text));
-    if (!input) return FALSE;
-    std::string value = input->value();
-    int at = int(byte_offset(value, std::max(0, offset)));
-    input->position(at, at);
-    return TRUE;
-}
-gunichar character_at(AtkText* text, gint offset) {
-    std::string s = text_of(node_of(text));
-    size_t at = byte_offset(s, offset);
-    if (offset < 0 || at >= s.size()) return 0;
-    int length = 0;
-    return gunichar(fl_utf8decode(s.data() + at, s.data() + s.size(), &length));
-}
-
-// The fields are single lines: a line, sentence or paragraph is the whole
-// text, a word runs between spaces.
-gchar* string_at(AtkText* text, gint offset, AtkTextGranularity granularity, gint* start, gint* end) {
-    std::string s = text_of(node_of(text));
-    int count = char_count(s);
-    offset = std::max(0, std::min(offset, count));
-    int from = 0, to = count;
-    if (granularity == ATK_TEXT_GRANULARITY_CHAR) {
-        from = offset;
-        to = std::min(count, offset + 1);
-    } else if (granularity == ATK_TEXT_GRANULARITY_WORD) {
-        std::vector<int> chars;  // byte offset of each character
-        for (size_t at = 0; at < s.size(); at += size_t(std::max(1, fl_utf8len1(s[at])))) chars.push_back(int(at));
-        auto space = [&](int k) { return s[size_t(chars[size_t(k)])] == ' '; };
-        from = offset;
-        while (from > 0 && !space(from - 1)) --from;
-        to = offset;
-        while (to < count && !space(to)) ++to;
-        while (to < count && space(to)) ++to;
-    }
-    *start = from;
-    *end = to;
-    size_t a = byte_offset(s, from), b = byte_offset(s, to);
-    return g_text(s.substr(a, b - a));
-}
-
-void text_init(gpointer iface, gpointer) {
-    auto* i = static_cast<AtkTextIface*>(iface);
-    i->get_text = get_text;
-    i->get_character_count = character_count;
-    i->get_caret_offset = caret_offset;
-    i->set_caret_offset = set_caret;
-    i->get_character_at_offset = character_at;
-    i->get_string_at_offset = string_at;
-}
-
-// --- AtkEditableText: a screen reader types into a field as the user does -----------
-
-void replace_text(AtkEditableText* text, const std::string& utf8) {
-    const Node* n = node_of(text);
-    if (!n->window || !is_edit(n->window) || (n->window->style & edit_read_only)) return;
-    type_text(n->window, utf8_to_ansi(utf8));
-}
-void set_contents(AtkEditableText* text, const gchar* contents) { replace_text(text, contents ? contents : ""); }
-void insert_text(AtkEditableText* text, const gchar* inserted, gint length, gint* position) {
-    std::string s = text_of(node_of(text));
-    std::string add = inserted ? std::string(inserted, length < 0 ? std::strlen(inserted) : size_t(length)) : "";
-    size_t at = byte_offset(s, position ? *position : 0);
-    replace_text(text, s.substr(0, at) + add + s.substr(at));
-    if (position) *position += char_count(add);
-}
-void delete_text(AtkEditableText* text, gint start, gint end) {
-    std::string s = text_of(node_of(text));
-    size_t a = byte_offset(s, std::max(0, start)), b = end < 0 ? s.size() : byte_offset(s, end);
-    if (b > a) replace_text(text, s.substr(0, a) + s.substr(b));
-}
-
-void editable_init(gpointer iface, gpointer) {
-    auto* i = static_cast<AtkEditableTextIface*>(iface);
-    i->set_text_contents = set_contents;
-    i->insert_text = insert_text;
-    i->delete_text = delete_text;
-}
-
 void window_init(gpointer, gpointer) {}  // AtkWindow is its signals only
 
 // --- the types ------------------------------------------------------------------
@@ -362,9 +250,9 @@ void register_accessible_types() {
     GInterfaceInfo component = {component_init, nullptr, nullptr};
     lib->type_add_interface_static(base_type, lib->component_get_type(), &component);
     button_type = derived("OrrerixButton", {{lib->action_get_type(), action_init}});
-    label_type = derived("OrrerixLabel", {{lib->text_get_type(), text_init}});
-    edit_type = derived("OrrerixEdit",
-                        {{lib->text_get_type(), text_init}, {lib->editable_text_get_type(), editable_init}});
+    label_type = derived("OrrerixLabel", {{lib->text_get_type(), text_interface_init}});
+    edit_type = derived("OrrerixEdit", {{lib->text_get_type(), text_interface_init},
+                                        {lib->editable_text_get_type(), editable_text_interface_init}});
     window_type = derived("OrrerixWindow", {{lib->window_get_type(), window_init}});
 }
 

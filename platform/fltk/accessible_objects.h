@@ -1,7 +1,7 @@
 // The objects screen readers see of the dialogs: ATK objects standing for
 // dialogs, their controls and message boxes, with the Component, Action,
-// Text and EditableText interfaces, answering from the dialog manager's
-// records. The bridge (accessibility.cpp) makes them and tells their events.
+// Text and EditableText interfaces (those two in accessible_text.cpp),
+// answering from the dialog manager's records. The bridge (accessibility.cpp) makes them and tells their events.
 #pragma once
 
 #include <atk/atk.h>
@@ -43,6 +43,8 @@ void register_accessible_types();
 AtkObject* new_accessible(AccessibleType type, AccessibleNode* node);
 AccessibleType accessible_type_of(HWND control);
 AccessibleNode* node_of(gpointer object);
+// The widget an object stands for, nullptr when it has none (any more).
+Fl_Widget* accessible_widget(const AccessibleNode* node);
 
 // The text an object gives through the Text interface (UTF-8), and its
 // length in characters.

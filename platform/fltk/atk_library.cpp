@@ -41,6 +41,8 @@ AtkLibrary loaded() {
         {"g_main_context_dispatch", &a.main_context_dispatch},
         {"g_strdup", &a.strdup},
         {"g_strndup", &a.strndup},
+        {"g_malloc", &a.malloc},
+        {"g_slist_prepend", &a.slist_prepend},
         {"g_type_register_static_simple", &a.type_register_static_simple},
         {"g_type_add_interface_static", &a.type_add_interface_static},
         {"g_type_class_peek_parent", &a.type_class_peek_parent},

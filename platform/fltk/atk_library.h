@@ -21,6 +21,8 @@ struct AtkLibrary {
     decltype(&g_main_context_dispatch) main_context_dispatch = nullptr;
     decltype(&g_strdup) strdup = nullptr;
     decltype(&g_strndup) strndup = nullptr;
+    decltype(&g_malloc) malloc = nullptr;
+    decltype(&g_slist_prepend) slist_prepend = nullptr;
     // GObject
     decltype(&g_type_register_static_simple) type_register_static_simple = nullptr;
     decltype(&g_type_add_interface_static) type_add_interface_static = nullptr;

@@ -4,6 +4,7 @@
 #include <FL/fl_draw.H>
 #include <FL/fl_utf8.h>
 
+#include <algorithm>
 #include <cctype>
 
 #include "platform/core/ansi_text.h"
@@ -292,13 +293,21 @@ void EditField::typed() {
     typing_ = false;
 }
 
+// Whatever an event did to the caret and the selection (keys, the mouse,
+// a paste, the edit menu), a screen reader hears of it.
 int EditField::handle(int event) {
+    int taken = handle_event(event);
+    tell_caret();
+    return taken;
+}
+
+int EditField::handle_event(int event) {
     switch (event) {
         case FL_KEYBOARD:
         case FL_SHORTCUT:
             if (input_blocked(control_)) return 1;
             if (is_dialog_key(false)) return 0;  // the dialog's keys, not the field's
-            return handle_key(event);
+            return Fl_Input::handle(event);
         case FL_FOCUS: {
             int taken = Fl_Input::handle(event);
             if (taken) set_focus(control_);
@@ -320,13 +329,14 @@ int EditField::handle(int event) {
     }
 }
 
-// A key the field takes; a screen reader hears where the caret went.
-int EditField::handle_key(int event) {
-    int before = position();
-    int taken = Fl_Input::handle(event);
-    if (position() != before)
-        accessible_caret_moved(control_, fl_utf_nb_char(reinterpret_cast<const unsigned char*>(value()), position()));
-    return taken;
+void EditField::tell_caret() {
+    auto chars = [&](int byte) { return fl_utf_nb_char(reinterpret_cast<const unsigned char*>(value()), byte); };
+    int caret = chars(position()), from = chars(std::min(position(), mark())), to = chars(std::max(position(), mark()));
+    bool moved = caret != told_caret_;
+    bool reselected = (from != told_from_ || to != told_to_) && (from != to || told_from_ != told_to_);
+    told_caret_ = caret, told_from_ = from, told_to_ = to;
+    if (moved) accessible_caret_moved(control_, caret);
+    if (reselected) accessible_selection_changed(control_);
 }
 
 void EditField::show_text() {
@@ -337,12 +347,14 @@ void EditField::show_text() {
     if (undo_field == this) undo_field = nullptr;
     if (!typing_) {
         position(0, 0);
+        tell_caret();
         return;
     }
     // Back to the caret's character, now that some became '?'.
     size_t at = 0;
     for (int k = 0; k < caret_chars_ && at < text.size(); ++k) at += size_t(fl_utf8len1(text[at]));
     position(int(at), int(at));
+    tell_caret();
 }
 
 StaticText::StaticText(HWND control, int x, int y, int w, int h) : Fl_Widget(x, y, w, h), control_(control) {}

@@ -64,14 +64,20 @@ public:
     // by the program puts the caret at the start, typed text leaves it where
     // the user was typing.
     void show_text();
+    // Tells a screen reader where the caret and the selection went, when
+    // they moved since it was last told.
+    void tell_caret();
+    int scroll_x() const { return xscroll(); }
+    HWND control() const { return control_; }
 
 private:
     void typed();
-    int handle_key(int event);
+    int handle_event(int event);
 
     HWND control_;
     bool typing_ = false;
     int caret_chars_ = 0;  // characters before the caret while typing
+    int told_caret_ = 0, told_from_ = 0, told_to_ = 0;  // in characters
 };
 
 // Static text (left-aligned, wrapped at words) and group boxes.

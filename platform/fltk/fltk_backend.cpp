@@ -114,6 +114,7 @@ public:
         show_with_hints(window, dialog->style, dialog->ex_style, owner ? fl_xid(owner) : 0);
         if (dialog->enabled) take_keyboard(dialog);
         accessible_shown(dialog);
+        tell_caret(dialog);
         // Paint it now: the program may block (a download) before it next
         // waits for events.
         Fl::flush();
@@ -152,6 +153,7 @@ public:
             // A dialog enabled again (its modal child ended) takes the
             // keyboard back.
             if (w->enabled && w->visible) take_keyboard(w);
+            tell_caret(w);
             return;
         }
         if (Fl_Widget* widget = widget_of(w)) {
@@ -167,6 +169,7 @@ public:
         if (!window) return;
         if (dialog->visible && dialog->enabled) take_keyboard(dialog);
         accessible_focus_changed(dialog);
+        tell_caret(dialog);
         // The heavy frame follows the focus among push buttons.
         for (auto& c : dialog->controls)
             if (is_push_button(c.get()) && widget_of(c.get())) widget_of(c.get())->redraw();
@@ -216,6 +219,14 @@ private:
             edit->position(edit->size(), 0);
         }
         widget->redraw();
+    }
+
+    // A screen reader hears where the caret and the selection of the focused
+    // field went only after it heard of the focus: Orca takes a selection it
+    // hears of first as the caret moving, and leaves the field's name unsaid.
+    void tell_caret(HWND dialog) {
+        if (dialog->focus && is_edit(dialog->focus) && widget_of(dialog->focus))
+            static_cast<EditField*>(widget_of(dialog->focus))->tell_caret();
     }
 
     ForeignWindows foreign_;  // found windows of other programs

@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 # A screen-reader client on a private accessibility bus reads and drives a
-# real calculator window: Xvfb, a session bus of its own, the accessibility
-# bus its launcher starts on demand, and the AT-SPI client library.
-#   screen_reader_test.py <Zoomet2 executable>
+# real calculator window and a probe with a read-only field: Xvfb, a session
+# bus of its own, the accessibility bus its launcher starts on demand, and
+# the AT-SPI client library.
+#   screen_reader_test.py <Zoomet2 executable> <text_probe executable>
 import os
 import subprocess
 import sys
@@ -10,6 +11,7 @@ import tempfile
 import unittest
 
 PROGRAM = None
+PROBE = None
 SAFETY_SECONDS = 60  # only a deadline: every wait ends on an event
 
 
@@ -51,7 +53,7 @@ class Session:
         os.environ.update(env)
         for k in [k for k in os.environ if k.startswith('AT_SPI')]:
             del os.environ[k]
-        from gi.repository import Gio
+        from gi.repository import Gio, GLib
         # Asking for the accessibility bus starts its launcher by D-Bus
         # activation, which also marks the X root window, as in a desktop.
         session = Gio.DBusConnection.new_for_address_sync(
@@ -61,6 +63,10 @@ class Session:
                                   Gio.DBusCallFlags.NONE, SAFETY_SECONDS * 1000, None)
         self.a11y_address = reply.unpack()[0]
         os.environ['AT_SPI_BUS_ADDRESS'] = self.a11y_address
+        # A screen reader is on, as Orca tells the bus when it starts.
+        session.call_sync('org.a11y.Bus', '/org/a11y/bus', 'org.freedesktop.DBus.Properties', 'Set',
+                          GLib.Variant('(ssv)', ('org.a11y.Status', 'ScreenReaderEnabled', GLib.Variant('b', True))),
+                          None, Gio.DBusCallFlags.NONE, SAFETY_SECONDS * 1000, None)
 
     def close(self):
         for p in (self.bus, self.xvfb):
@@ -78,7 +84,7 @@ class Client:
     """Waits for the bus's events with the AT-SPI library's own loop."""
 
     EVENTS = ['object:state-changed:focused', 'object:children-changed', 'object:text-changed',
-              'object:text-caret-moved',
+              'object:text-caret-moved', 'object:text-selection-changed',
               'window:activate', 'window:create', 'window:destroy', 'object:property-change:accessible-name']
 
     def __init__(self):
@@ -133,20 +139,33 @@ def states(node):
     return node.get_state_set()
 
 
+SESSION = CLIENT = None
+
+
+def setUpModule():
+    # One session for every test: the client library keeps the buses it met first.
+    global SESSION, CLIENT
+    SESSION = Session()
+    CLIENT = Client()
+
+
+def tearDownModule():
+    SESSION.close()
+
+
 class ScreenReader(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.session = Session()
-        cls.client = Client()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.session.close()
+        cls.session, cls.client = SESSION, CLIENT
 
     def setUp(self):
-        env = dict(self.session.env)  # without AT_SPI_BUS_ADDRESS: the program finds the bus
-        self.program = subprocess.Popen([PROGRAM], env=env)
+        self.start()
         self.addCleanup(self.stop_program)
+
+    def start(self, scheme='classic'):
+        env = dict(self.session.env)  # without AT_SPI_BUS_ADDRESS: the program finds the bus
+        env['ORRERIX_SCHEME'] = scheme
+        self.program = subprocess.Popen([PROGRAM], env=env)
         self.client.wait(lambda: self.dialog() is not None, 'the calculator onto the bus')
 
     def stop_program(self):
@@ -181,7 +200,35 @@ class ScreenReader(unittest.TestCase):
         self.fail('no %s named %r' % (role, name))
 
     def xdotool(self, *args):
-        subprocess.run(['xdotool'] + list(args), env=self.session.env, check=True)
+        return subprocess.run(['xdotool'] + list(args), env=self.session.env, check=True, capture_output=True,
+                              text=True).stdout
+
+    def focus_window(self):
+        """Gives the X focus to the calculator's window; returns its id."""
+        window = self.xdotool('search', '--sync', '--name', '^Magnification$').split()[0]
+        self.xdotool('windowfocus', '--sync', window)
+        return window
+
+    def told(self, event_type, node):
+        return [e for e in self.client.events if e.type.startswith(event_type) and
+                (e.source.get_name(), e.source.get_role_name()) == (node.get_name(), node.get_role_name())]
+
+    def tab_to(self, name_role):
+        """Presses Tab, each time waiting for the focus to move, until name_role has it."""
+        for _ in range(len(children(self.dialog()))):
+            if self.focused() == name_role:
+                return
+            before = self.focused()
+            self.xdotool('key', 'Tab')
+            self.client.wait(lambda: self.focused() != before, 'the focus moved by Tab')
+        self.assertEqual(self.focused(), name_role)
+
+    def selection(self, field):
+        Text = self.client.Atspi.Text
+        if Text.get_n_selections(field) != 1:
+            return None
+        r = Text.get_selection(field, 0)
+        return r.start_offset, r.end_offset
 
     def test_tree_names_roles_and_states(self):
         d = self.dialog()
@@ -253,6 +300,180 @@ class ScreenReader(unittest.TestCase):
                                      for e in self.client.events), 'the caret moved left')
         self.assertEqual(field.get_caret_offset(), 1)
 
+    def test_text_pieces_by_character_word_sentence_and_line(self):
+        Atspi = self.client.Atspi
+        field = self.control('Telescope focal length (mm):', 'text')
+        field.set_text_contents('Hi you. 3.5 end')
+        self.client.wait(lambda: field.get_text(0, -1) == 'Hi you. 3.5 end', 'the field set')
+        B = Atspi.TextBoundaryType
+        sides = {'at': Atspi.Text.get_text_at_offset, 'before': Atspi.Text.get_text_before_offset,
+                 'after': Atspi.Text.get_text_after_offset}
+        cases = [
+            (B.CHAR, 'at', 3, 'y', 3), (B.CHAR, 'before', 3, ' ', 2), (B.CHAR, 'after', 3, 'o', 4),
+            (B.WORD_START, 'at', 4, 'you. ', 3), (B.WORD_START, 'before', 4, 'Hi ', 0),
+            (B.WORD_START, 'after', 4, '3.', 8),
+            (B.WORD_END, 'at', 4, ' you', 2), (B.WORD_END, 'before', 4, 'Hi', 0), (B.WORD_END, 'after', 4, '. 3', 6),
+            (B.SENTENCE_START, 'at', 9, '3.5 end', 8), (B.SENTENCE_START, 'before', 9, 'Hi you. ', 0),
+            (B.SENTENCE_START, 'after', 0, '3.5 end', 8),
+            (B.SENTENCE_END, 'at', 0, 'Hi you.', 0), (B.SENTENCE_END, 'after', 0, ' 3.5 end', 7),
+            (B.SENTENCE_END, 'before', 15, ' 3.5 end', 7),
+            # Orca reads a field by the line at its caret, which is often after the text.
+            (B.LINE_START, 'at', 15, 'Hi you. 3.5 end', 0), (B.LINE_START, 'before', 15, '', 0),
+            (B.LINE_START, 'after', 0, '', 15), (B.LINE_END, 'at', 15, 'Hi you. 3.5 end', 0),
+        ]
+        for boundary, side, offset, piece, start in cases:
+            r = sides[side](field, offset, boundary)
+            self.assertEqual((r.content, r.start_offset, r.end_offset), (piece, start, start + len(piece)),
+                             (boundary.value_nick, side, offset))
+        G = Atspi.TextGranularity
+        for granularity, offset, piece, start in [(G.CHAR, 3, 'y', 3), (G.WORD, 4, 'you. ', 3),
+                                                  (G.SENTENCE, 9, '3.5 end', 8), (G.LINE, 15, 'Hi you. 3.5 end', 0),
+                                                  (G.PARAGRAPH, 0, 'Hi you. 3.5 end', 0)]:
+            r = Atspi.Text.get_string_at_offset(field, offset, granularity)
+            self.assertEqual((r.content, r.start_offset, r.end_offset), (piece, start, start + len(piece)),
+                             granularity.value_nick)
+        # A label reads by the same rules.
+        label = self.control('Telescope focal length (mm):', 'label')
+        r = Atspi.Text.get_string_at_offset(label, 12, G.WORD)
+        self.assertEqual((r.content, r.start_offset), ('focal ', 10))
+
+    def test_a_field_reached_by_tab_is_read_whole_and_told_selected(self):
+        Text = self.client.Atspi.Text
+        self.control('Telescope focal length (mm):', 'text').set_text_contents('1000')
+        self.control('Eyepiece focal length (mm):', 'text').set_text_contents('25')
+        self.control('Calculate', 'push button').do_action(0)
+        result = self.control('Result:', 'text')
+        self.client.wait(lambda: result.get_text(0, -1) == '40', 'the result 40')
+        self.focus_window()
+        self.client.events.clear()
+        self.tab_to(('Result:', 'text'))
+        self.client.wait(lambda: self.told('object:text-selection-changed', result), 'the selection told')
+        self.assertEqual(self.selection(result), (0, 2))
+        # Told after the focus: Orca takes a selection it hears of first as
+        # the caret moving, and leaves the field's name unsaid.
+        told = [e.type for e in self.client.events if (e.source.get_name(), e.source.get_role_name()) ==
+                ('Result:', 'text') and (e.type == 'object:state-changed:focused' and e.detail1 == 1 or
+                                         e.type in ('object:text-selection-changed', 'object:text-caret-moved'))]
+        self.assertEqual(told[0], 'object:state-changed:focused', told)
+        # What Orca asks on the focus: the line at the caret, and whether all of it is selected.
+        caret = Text.get_caret_offset(result)
+        self.assertEqual(caret, 2)
+        line = Text.get_text_at_offset(result, caret, self.client.Atspi.TextBoundaryType.LINE_START)
+        self.assertEqual((line.content, line.start_offset, line.end_offset), ('40', 0, 2))
+
+    def test_selection_through_the_bus_keys_and_mouse_is_the_fields_own(self):
+        Text = self.client.Atspi.Text
+        field = self.control('Telescope focal length (mm):', 'text')
+        field.set_text_contents('12345')
+        self.client.wait(lambda: field.get_text(0, -1) == '12345', 'the field set')
+        self.focus_window()
+        self.client.events.clear()
+        self.assertTrue(Text.set_selection(field, 0, 1, 3))
+        self.client.wait(lambda: self.told('object:text-selection-changed', field), 'the selection told')
+        self.assertEqual((self.selection(field), Text.get_caret_offset(field)), ((1, 3), 3))
+        # A typed key replaces the selection: it is the field's own.
+        self.client.events.clear()
+        self.xdotool('type', '9')
+        self.client.wait(lambda: field.get_text(0, -1) == '1945' and self.told('object:text-selection-changed', field),
+                         'the selection replaced and told')
+        self.assertIsNone(self.selection(field))
+        self.assertTrue(Text.add_selection(field, 0, 2))
+        self.assertFalse(Text.add_selection(field, 3, 4))  # a field holds one selection
+        self.assertEqual(self.selection(field), (0, 2))
+        self.client.events.clear()
+        self.assertTrue(Text.remove_selection(field, 0))
+        self.client.wait(lambda: self.told('object:text-selection-changed', field), 'the selection removal told')
+        self.assertEqual((self.selection(field), Text.get_caret_offset(field)), (None, 2))
+        self.assertFalse(Text.remove_selection(field, 0))
+        # The mouse (where no text is selected: a drag from a selection moves
+        # it), dragged between the places the extents give, selects those characters.
+        Screen = self.client.Atspi.CoordType.SCREEN
+        a, b = (Text.get_character_extents(field, k, Screen) for k in (1, 3))
+        self.client.events.clear()
+        self.xdotool('mousemove', '--sync', str(a.x + 1), str(a.y + a.height // 2), 'mousedown', '1')
+        self.xdotool('mousemove', '--sync', str(b.x + 1), str(b.y + b.height // 2), 'mouseup', '1')
+        self.client.wait(lambda: self.selection(field) == (1, 3) and self.told('object:text-selection-changed', field),
+                         'the dragged selection told')
+        # Select all, from the keyboard.
+        self.client.events.clear()
+        self.xdotool('key', 'ctrl+a')
+        self.client.wait(lambda: self.told('object:text-selection-changed', field), 'select all told')
+        self.assertEqual(self.selection(field), (0, 4))
+
+    def test_extents_lie_in_the_field_on_the_screen_one_after_another(self):
+        Atspi = self.client.Atspi
+        Text, C = Atspi.Text, Atspi.CoordType
+        field = self.control('Telescope focal length (mm):', 'text')
+        field.set_text_contents('1000 mm')
+        self.client.wait(lambda: field.get_text(0, -1) == '1000 mm', 'the field set')
+        # Where X has the window (no window manager: its own place).
+        shell = dict(line.split('=') for line in self.xdotool('getwindowgeometry', '--shell',
+                                                              self.focus_window()).split())
+        origin = int(shell['X']), int(shell['Y'])
+        box = field.get_extents(C.SCREEN)
+        previous = None
+        for k in range(7):
+            r = Text.get_character_extents(field, k, C.SCREEN)
+            w = Text.get_character_extents(field, k, C.WINDOW)
+            self.assertEqual((r.x - w.x, r.y - w.y), origin, k)
+            self.assertTrue(box.x <= r.x and r.x + r.width <= box.x + box.width, (k, r.x, r.width, box.x, box.width))
+            self.assertTrue(box.y <= r.y and r.y + r.height <= box.y + box.height, (k, r.y, r.height))
+            self.assertGreater(r.width, 0, k)
+            if previous:
+                self.assertEqual(r.x, previous.x + previous.width, k)  # each starts where the last ends
+                self.assertEqual((r.y, r.height), (previous.y, previous.height), k)
+            previous = r
+        first = Text.get_character_extents(field, 0, C.SCREEN)
+        whole = Text.get_range_extents(field, 0, 7, C.SCREEN)
+        self.assertEqual((whole.x, whole.y, whole.width, whole.height),
+                         (first.x, first.y, previous.x + previous.width - first.x, first.height))
+        # The caret after the text: a place of no width where the last character ends.
+        end = Text.get_character_extents(field, 7, C.SCREEN)
+        self.assertEqual((end.x, end.width), (previous.x + previous.width, 0))
+        self.assertEqual(Text.get_offset_at_point(field, first.x + first.width + 1, first.y + 1, C.SCREEN), 1)
+
+    def test_attributes_name_the_font_and_the_schemes_colours(self):
+        Text = self.client.Atspi.Text
+        schemes = [('classic', '0,0,0', '65535,65535,65535', '49344,49344,49344'),
+                   ('night', '59110,0,0', '0,0,0', '12336,0,0')]
+        for scheme, field_text, field_fill, face in schemes:
+            if scheme != 'classic':
+                self.stop_program()
+                self.start(scheme)
+            field = self.control('Telescope focal length (mm):', 'text')
+            label = self.control('Telescope focal length (mm):', 'label')
+            a = Text.get_default_attributes(field)
+            self.assertEqual((a['family-name'], a['weight'], a['style'], a['editable']),
+                             ('Liberation Sans', '400', 'normal', 'true'), scheme)
+            self.assertGreater(float(a['size']), 0)
+            self.assertEqual((a['fg-color'], a['bg-color']), (field_text, field_fill), scheme)
+            b = Text.get_default_attributes(label)
+            self.assertEqual((b['fg-color'], b['bg-color'], b['editable']), (field_text, face, 'false'), scheme)
+            run, start, end = Text.get_attribute_run(label, 3, False)
+            self.assertEqual((run['family-name'], start, end), ('Liberation Sans', 0, label.get_character_count()))
+
+    def test_edits_cuts_copies_and_pastes_go_through_the_field(self):
+        E = self.client.Atspi.EditableText
+        telescope = self.control('Telescope focal length (mm):', 'text')
+        eyepiece = self.control('Eyepiece focal length (mm):', 'text')
+        telescope.set_text_contents('1000')
+        self.assertTrue(E.insert_text(telescope, 4, '5', 1))
+        self.client.wait(lambda: telescope.get_text(0, -1) == '10005', 'the insertion')
+        self.assertTrue(E.delete_text(telescope, 1, 3))
+        self.client.wait(lambda: telescope.get_text(0, -1) == '105', 'the deletion')
+        self.client.events.clear()
+        self.assertTrue(E.copy_text(telescope, 0, 2))
+        self.assertTrue(E.paste_text(eyepiece, 0))
+        self.client.wait(lambda: eyepiece.get_text(0, -1) == '10' and self.told('object:text-changed:insert', eyepiece),
+                         'the copy pasted')
+        self.assertEqual([(e.detail1, e.any_data) for e in self.told('object:text-changed:insert', eyepiece)],
+                         [(0, '10')])
+        self.assertTrue(E.cut_text(telescope, 0, 1))
+        self.client.wait(lambda: telescope.get_text(0, -1) == '05', 'the cut')
+        self.assertTrue(E.paste_text(eyepiece, 1))
+        # The texts read back are the dialog's own: it got each edit as typed.
+        self.client.wait(lambda: eyepiece.get_text(0, -1) == '110', 'the cut pasted')
+
     def test_zero_message_is_an_alert_with_readable_text(self):
         self.control('Telescope focal length (mm):', 'text').set_text_contents('1000')
         self.control('Eyepiece focal length (mm):', 'text').set_text_contents('0')
@@ -276,6 +497,47 @@ class ScreenReader(unittest.TestCase):
         self.client.wait(lambda: self.focused() is not None, 'the focus back in the dialog')
 
 
+class ReadOnlyField(unittest.TestCase):
+    """Assistive technology copies from a read-only field but edits only the other."""
+
+    def setUp(self):
+        self.program = subprocess.Popen([PROBE], env=dict(SESSION.env))
+        self.addCleanup(self.stop_program)
+        CLIENT.wait(lambda: self.fields() is not None, 'the probe onto the bus')
+
+    def stop_program(self):
+        self.program.kill()
+        self.program.wait()
+        CLIENT.wait(lambda: CLIENT.application('text_probe') is None, 'the probe off the bus')
+
+    def fields(self):
+        app = CLIENT.application('text_probe')
+        dialogs = [w for w in children(app) if w is not None and w.get_role_name() == 'dialog'] if app else []
+        texts = [c for c in children(dialogs[0]) if c.get_role_name() == 'text'] if dialogs else []
+        return texts if len(texts) == 2 else None
+
+    def test_a_read_only_field_refuses_edits_and_gives_copies(self):
+        Atspi = CLIENT.Atspi
+        E = Atspi.EditableText
+        shown, typed = self.fields()
+        self.assertEqual((shown.get_name(), shown.get_text(0, -1)), ('Shown:', 'Read only 12'))
+        typed.set_text_contents('x')
+        E.insert_text(shown, 0, 'no', 2)
+        E.delete_text(shown, 0, 5)
+        E.cut_text(shown, 0, 4)
+        E.set_text_contents(shown, 'none')
+        E.copy_text(shown, 10, 12)
+        E.paste_text(shown, 0)
+        E.paste_text(typed, 1)
+        # The bus answers in order: once the paste into the other field shows,
+        # every edit before it was refused.
+        CLIENT.wait(lambda: typed.get_text(0, -1) == 'x12', 'the copy pasted into the other field')
+        self.assertEqual(shown.get_text(0, -1), 'Read only 12')
+        self.assertFalse(states(shown).contains(Atspi.StateType.EDITABLE))
+        self.assertEqual(Atspi.Text.get_default_attributes(shown)['editable'], 'false')
+
+
 if __name__ == '__main__':
     PROGRAM = sys.argv.pop(1)
+    PROBE = sys.argv.pop(1)
     unittest.main(verbosity=2)
