@@ -195,14 +195,16 @@ void make_objects(HWND dialog) {
         n->children.push_back(o);
         objects[c.get()] = o;
     }
-    // A field and the text that names it point at each other.
+    // A field and the texts that name it (its caption, then its unit) point
+    // at each other.
     for (auto& c : dialog->controls) {
-        HWND label = is_edit(c.get()) ? labelling_control(c.get()) : nullptr;
-        if (!label) continue;
+        if (!is_edit(c.get())) continue;
         AtkObject* field = object_of(c.get());
-        AtkObject* text = object_of(label);
-        lib->relation_set_add_relation_by_type(field->relation_set, ATK_RELATION_LABELLED_BY, text);
-        lib->relation_set_add_relation_by_type(text->relation_set, ATK_RELATION_LABEL_FOR, field);
+        for (HWND label : labelling_controls(c.get())) {
+            AtkObject* text = object_of(label);
+            lib->relation_set_add_relation_by_type(field->relation_set, ATK_RELATION_LABELLED_BY, text);
+            lib->relation_set_add_relation_by_type(text->relation_set, ATK_RELATION_LABEL_FOR, field);
+        }
     }
 }
 
