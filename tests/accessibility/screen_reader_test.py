@@ -342,17 +342,17 @@ class ScreenReader(unittest.TestCase):
         self.control('Telescope focal length (mm):', 'text').set_text_contents('1000')
         self.control('Eyepiece focal length (mm):', 'text').set_text_contents('25')
         self.control('Calculate', 'push button').do_action(0)
-        result = self.control('Result:', 'text')
+        result = self.control('Result: X', 'text')
         self.client.wait(lambda: result.get_text(0, -1) == '40', 'the result 40')
         self.focus_window()
         self.client.events.clear()
-        self.tab_to(('Result:', 'text'))
+        self.tab_to(('Result: X', 'text'))
         self.client.wait(lambda: self.told('object:text-selection-changed', result), 'the selection told')
         self.assertEqual(self.selection(result), (0, 2))
         # Told after the focus: Orca takes a selection it hears of first as
         # the caret moving, and leaves the field's name unsaid.
         told = [e.type for e in self.client.events if (e.source.get_name(), e.source.get_role_name()) ==
-                ('Result:', 'text') and (e.type == 'object:state-changed:focused' and e.detail1 == 1 or
+                ('Result: X', 'text') and (e.type == 'object:state-changed:focused' and e.detail1 == 1 or
                                          e.type in ('object:text-selection-changed', 'object:text-caret-moved'))]
         self.assertEqual(told[0], 'object:state-changed:focused', told)
         # What Orca asks on the focus: the line at the caret, and whether all of it is selected.
