@@ -61,6 +61,12 @@ class Session:
                                   Gio.DBusCallFlags.NONE, SAFETY_SECONDS * 1000, None)
         self.a11y_address = reply.unpack()[0]
         os.environ['AT_SPI_BUS_ADDRESS'] = self.a11y_address
+        # A screen reader is on, as Orca says when it starts: the programs
+        # join the bus only then.
+        from gi.repository import GLib
+        session.call_sync('org.a11y.Bus', '/org/a11y/bus', 'org.freedesktop.DBus.Properties', 'Set',
+                          GLib.Variant('(ssv)', ('org.a11y.Status', 'ScreenReaderEnabled', GLib.Variant('b', True))),
+                          None, Gio.DBusCallFlags.NONE, SAFETY_SECONDS * 1000, None)
 
     def close(self):
         for p in (self.bus, self.xvfb):
