@@ -19,7 +19,7 @@ namespace {
 // from the socket at once.
 constexpr size_t max_line = 512;
 constexpr size_t max_message = 1 << 20;
-constexpr size_t read_chunk = 64 * 1024;
+constexpr size_t read_chunk = 4096;
 constexpr int max_depth = 32;  // containers inside containers
 
 bool big_endian_host() {
@@ -331,13 +331,14 @@ bool Connection::flush() {
 
 long Connection::read_some() {
     if (failed_) return -1;
-    size_t before = in_.size();
-    in_.resize(before + read_chunk);
+    char chunk[read_chunk];
     ssize_t n;
-    do n = recv(fd_, &in_[before], read_chunk, MSG_DONTWAIT);
+    do n = recv(fd_, chunk, sizeof chunk, MSG_DONTWAIT);
     while (n < 0 && errno == EINTR);
-    in_.resize(before + size_t(n > 0 ? n : 0));
-    if (n > 0) return long(n);
+    if (n > 0) {
+        in_.append(chunk, size_t(n));
+        return long(n);
+    }
     if (n < 0 && errno == EAGAIN) return 0;
     fail();
     return -1;
@@ -378,7 +379,11 @@ Connection::Parse Connection::parse(Message& out) {
         if (!r.align(8) || !r.byte(code) || !r.signature(type)) return Parse::bad;
         bool read;
         if (type == "s" || type == "o")
-            read = r.string(code == 1 ? out.path : code == 2 ? out.interface : code == 3 ? out.member : type);
+            read = r.string(code == 1   ? out.path
+                            : code == 2 ? out.interface
+                            : code == 3 ? out.member
+                            : code == 4 ? out.error_name
+                                        : type);
         else if (type == "g")
             read = r.signature(code == 8 ? out.signature : type);
         else if (type == "u" && code == 5)

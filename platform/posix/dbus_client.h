@@ -40,7 +40,7 @@ constexpr std::uint8_t no_auto_start = 2;  // header flag: start no service to a
 struct Message {
     int type = 0;
     std::uint32_t serial = 0, reply_serial = 0;
-    std::string path, interface, member, signature;
+    std::string path, interface, member, error_name, signature;
     bool swap = false;  // its byte order differs from the machine's
     std::string body;
 };

@@ -46,6 +46,7 @@ DesktopAppearance read_desktop_appearance(int budget_ms) {
             dbus::Message m;
             if (!serials[k]) continue;
             if (!bus.reply(serials[k], m, deadline)) return appearance;
+            if (m.error_name == "org.freedesktop.DBus.Error.ServiceUnknown") return appearance;  // no portal
             if (m.type == dbus::method_return) known[k] = uint32_in_variants(m, values[k]);
         }
     }

@@ -32,6 +32,9 @@ class Session:
         env['DISPLAY'] = display
         self.runtime = tempfile.TemporaryDirectory()
         env['XDG_RUNTIME_DIR'] = self.runtime.name
+        # The launcher keeps the reader's switch in settings of this session's
+        # own, not in the user's.
+        env['GSETTINGS_BACKEND'] = 'memory'
         self.bus, address = start_session_bus(env)
         env['DBUS_SESSION_BUS_ADDRESS'] = address
         self.env = env
