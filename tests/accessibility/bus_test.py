@@ -182,7 +182,8 @@ class Program:
                               text=True, timeout=SAFETY_SECONDS).stdout
 
     def window(self):
-        return int(self.xdotool('search', '--sync', '--onlyvisible', '--name', '^Magnification$').split()[0])
+        return int(self.xdotool('search', '--sync', '--all', '--onlyvisible', '--pid', str(self.process.pid),
+                                '--name', '^Magnification$').split()[0])
 
     def wait_trace(self, line):
         """Polls the trace, which the program writes as it acts."""
@@ -239,7 +240,7 @@ class AccessibilityBus(unittest.TestCase):
     def use_window(self, program):
         """The window shows, is painted and answers real X input."""
         window = program.window()
-        self.assertGreaterEqual(len(colours_of(self.session.env['DISPLAY'], window)), 3)
+        self.assertGreaterEqual(len(colours_of(program.env['DISPLAY'], window)), 3)
         program.xdotool('windowfocus', '--sync', str(window))
         program.xdotool('type', '1000')
         program.xdotool('key', 'Tab')
@@ -269,11 +270,14 @@ class AccessibilityBus(unittest.TestCase):
         for variable, address in cases:
             with self.subTest(variable=variable, address=address):
                 program = self.start(dict(self.session.env, **{variable: address}))
-                self.use_window(program)
-                self.assertFalse(program.loaded('libatk'))
-                program.xdotool('key', 'alt+e')
-                self.assertEqual(program.process.wait(SAFETY_SECONDS), 0)
-                self.assertEqual(program.descendants_left(), [])
+                try:
+                    self.use_window(program)
+                    self.assertFalse(program.loaded('libatk'))
+                    program.xdotool('key', 'alt+e')
+                    self.assertEqual(program.process.wait(SAFETY_SECONDS), 0)
+                    self.assertEqual(program.descendants_left(), [])
+                finally:
+                    program.close()  # the next case meets no window of this one
 
     def test_the_bridge_loads_only_when_a_reader_is_on_and_joins_when_one_turns_on(self):
         for switch in ('ScreenReaderEnabled', 'IsEnabled'):
@@ -291,6 +295,35 @@ class AccessibilityBus(unittest.TestCase):
                 self.assertTrue(program.loaded('libatk'))
                 program.close()
                 self.client.wait(lambda: self.client.application('Zoomet2') is None, 'the program off the bus')
+
+    def test_the_program_joins_when_the_accessibility_bus_starts_after_it(self):
+        # A desktop where nothing has started the accessibility bus yet, as
+        # when Orca is the first to ask for it: a display and a session bus
+        # of their own, so the launcher marks no other test's display.
+        xvfb, display = start_xvfb()
+        self.addCleanup(lambda: (xvfb.terminate(), xvfb.wait()))
+        runtime = tempfile.TemporaryDirectory()
+        self.addCleanup(runtime.cleanup)
+        env = dict(self.session.env, DISPLAY=display, XDG_RUNTIME_DIR=runtime.name)
+        bus, address = start_session_bus(env)
+        self.addCleanup(lambda: (bus.terminate(), bus.wait(), bus.stdout.close()))
+        env['DBUS_SESSION_BUS_ADDRESS'] = address
+        program = self.start(env)
+        self.use_window(program)
+
+        def a11y(*call):
+            subprocess.run(['dbus-send', '--session', '--print-reply', '--dest=org.a11y.Bus', '/org/a11y/bus'] +
+                           list(call), env=env, check=True, stdout=subprocess.DEVNULL, timeout=SAFETY_SECONDS)
+        a11y('org.a11y.Bus.GetAddress')  # starts the launcher, as a reader does
+        self.assertFalse(program.loaded('libatk'))
+        a11y('org.freedesktop.DBus.Properties.Set', 'string:org.a11y.Status', 'string:ScreenReaderEnabled',
+             'variant:boolean:true')
+        end = time.monotonic() + SAFETY_SECONDS
+        while not program.loaded('libatk') and time.monotonic() < end:
+            time.sleep(0.01)
+        self.assertTrue(program.loaded('libatk'))
+        program.xdotool('key', 'alt+e')
+        self.assertEqual(program.process.wait(SAFETY_SECONDS), 0)
 
     def dialog(self):
         app = self.client.application('Zoomet2')
