@@ -273,6 +273,53 @@ bool Reader::boolean_properties(std::vector<std::pair<std::string, bool>>& out) 
     return ok_ && at_ == end;
 }
 
+// --- messages --------------------------------------------------------------------
+
+MessageParse take_message(std::string& buffer, Message& out) {
+    if (buffer.size() < 16) return MessageParse::partial;
+    if ((buffer[0] != 'l' && buffer[0] != 'B') || buffer[3] != 1) return MessageParse::bad;
+    bool swap = (buffer[0] == 'B') != big_endian_host();
+    std::uint32_t body_length = u32_at(buffer, 4, swap), fields_length = u32_at(buffer, 12, swap);
+    if (body_length > max_message || fields_length > max_message) return MessageParse::bad;
+    size_t header_end = (16 + size_t(fields_length) + 7) / 8 * 8;
+    if (header_end + body_length > max_message) return MessageParse::bad;
+    if (buffer.size() < header_end + body_length) return MessageParse::partial;
+
+    out = {};
+    out.type = buffer[1];
+    out.swap = swap;
+    out.serial = u32_at(buffer, 8, swap);
+    // The header fields: (code, variant) structs aligned to 8 from the
+    // message's start.
+    std::string fields = buffer.substr(0, 16 + size_t(fields_length));
+    Reader r(fields, swap, 16);
+    while (!r.done()) {
+        std::uint8_t code;
+        std::string type;
+        if (!r.align(8) || !r.byte(code) || !r.signature(type)) return MessageParse::bad;
+        bool read;
+        if (type == "s" || type == "o")
+            read = r.string(code == 1   ? out.path
+                            : code == 2 ? out.interface
+                            : code == 3 ? out.member
+                            : code == 4 ? out.error_name
+                                        : type);
+        else if (type == "g")
+            read = r.signature(code == 8 ? out.signature : type);
+        else if (type == "u" && code == 5)
+            read = r.u32(out.reply_serial);
+        else {
+            const char* t = type.c_str();
+            read = r.skip(t) && !*t;
+        }
+        if (!read) return MessageParse::bad;
+    }
+    out.body = buffer.substr(header_end, body_length);
+    buffer.erase(0, header_end + body_length);
+    return MessageParse::whole;
+}
+
+
 // --- the connection --------------------------------------------------------------
 
 Connection::~Connection() { close(); }
@@ -344,66 +391,26 @@ long Connection::read_some() {
     return -1;
 }
 
-Connection::Parse Connection::parse(Message& out) {
-    if (failed_) return Parse::bad;
+MessageParse Connection::parse(Message& out) {
+    if (failed_) return MessageParse::bad;
     if (!authenticated_) {
         size_t end = in_.find("\r\n");
-        if (end == std::string::npos) return in_.size() > max_line ? Parse::bad : Parse::partial;
-        if (in_.compare(0, 3, "OK ") != 0) return Parse::bad;
+        if (end == std::string::npos) return in_.size() > max_line ? MessageParse::bad : MessageParse::partial;
+        if (in_.compare(0, 3, "OK ") != 0) return MessageParse::bad;
         in_.erase(0, end + 2);
         authenticated_ = true;
         out_ += "BEGIN\r\n" + queued_;
         queued_.clear();
-        if (!flush()) return Parse::bad;
+        if (!flush()) return MessageParse::bad;
     }
-    if (in_.size() < 16) return Parse::partial;
-    if ((in_[0] != 'l' && in_[0] != 'B') || in_[3] != 1) return Parse::bad;
-    bool swap = (in_[0] == 'B') != big_endian_host();
-    std::uint32_t body_length = u32_at(in_, 4, swap), fields_length = u32_at(in_, 12, swap);
-    if (body_length > max_message || fields_length > max_message) return Parse::bad;
-    size_t header_end = (16 + size_t(fields_length) + 7) / 8 * 8;
-    if (header_end + body_length > max_message) return Parse::bad;
-    if (in_.size() < header_end + body_length) return Parse::partial;
-
-    out = {};
-    out.type = in_[1];
-    out.swap = swap;
-    out.serial = u32_at(in_, 8, swap);
-    // The header fields: (code, variant) structs aligned to 8 from the
-    // message's start.
-    std::string fields = in_.substr(0, 16 + size_t(fields_length));
-    Reader r(fields, swap, 16);
-    while (!r.done()) {
-        std::uint8_t code;
-        std::string type;
-        if (!r.align(8) || !r.byte(code) || !r.signature(type)) return Parse::bad;
-        bool read;
-        if (type == "s" || type == "o")
-            read = r.string(code == 1   ? out.path
-                            : code == 2 ? out.interface
-                            : code == 3 ? out.member
-                            : code == 4 ? out.error_name
-                                        : type);
-        else if (type == "g")
-            read = r.signature(code == 8 ? out.signature : type);
-        else if (type == "u" && code == 5)
-            read = r.u32(out.reply_serial);
-        else {
-            const char* t = type.c_str();
-            read = r.skip(t) && !*t;
-        }
-        if (!read) return Parse::bad;
-    }
-    out.body = in_.substr(header_end, body_length);
-    in_.erase(0, header_end + body_length);
-    return Parse::whole;
+    return take_message(in_, out);
 }
 
 bool Connection::next_ready(Message& out) {
     for (int round = 0; round < 2; ++round) {
-        Parse p = parse(out);
-        if (p == Parse::whole) return true;
-        if (p == Parse::bad) return fail();
+        MessageParse p = parse(out);
+        if (p == MessageParse::whole) return true;
+        if (p == MessageParse::bad) return fail();
         if (round == 0 && (!flush() || read_some() <= 0)) return false;
     }
     return false;
@@ -411,9 +418,9 @@ bool Connection::next_ready(Message& out) {
 
 bool Connection::next(Message& out, Clock::time_point deadline) {
     for (;;) {
-        Parse p = parse(out);
-        if (p == Parse::whole) return true;
-        if (p == Parse::bad) return fail();
+        MessageParse p = parse(out);
+        if (p == MessageParse::whole) return true;
+        if (p == MessageParse::bad) return fail();
         Clock::time_point now = Clock::now();
         if (now >= deadline || !flush()) return false;
         long n = read_some();

@@ -45,6 +45,13 @@ struct Message {
     std::string body;
 };
 
+// Takes the first message of what a bus has sent (after the
+// authentication) off the front of `buffer`: whole, partial (more bytes are
+// needed) or bad (no message; the connection is of no further use). A
+// message announced larger than a MiB is bad.
+enum class MessageParse { whole, partial, bad };
+MessageParse take_message(std::string& buffer, Message& out);
+
 // Reads values of a body (or the header fields) in order, with D-Bus
 // alignment: offsets count from an 8-aligned start. Any read past the end
 // or of a malformed value fails, and every later read fails too.
@@ -106,8 +113,7 @@ public:
     void close();
 
 private:
-    enum class Parse { whole, partial, bad };
-    Parse parse(Message& out);
+    MessageParse parse(Message& out);
     bool flush();
     long read_some();  // bytes read, 0 when none are ready, -1 when the connection ended
     bool fail();
