@@ -289,12 +289,14 @@ class AccessibilityBus(unittest.TestCase):
                 self.assertFalse(program.loaded('libatk'))
                 self.assertIsNone(self.client.application('Zoomet2'))
 
-                self.session.set_status(switch, True)
-                self.client.wait(lambda: self.dialog() is not None, 'the window onto the bus')
-                self.assertEqual(self.dialog().get_name(), 'Magnification')
-                self.assertTrue(program.loaded('libatk'))
-                program.close()
-                self.client.wait(lambda: self.client.application('Zoomet2') is None, 'the program off the bus')
+                try:
+                    self.session.set_status(switch, True)
+                    self.client.wait(lambda: self.dialog() is not None, 'the window onto the bus')
+                    self.assertEqual(self.dialog().get_name(), 'Magnification')
+                    self.assertTrue(program.loaded('libatk'))
+                finally:
+                    program.close()
+                    self.client.wait(lambda: self.client.application('Zoomet2') is None, 'the program off the bus')
 
     def test_the_program_joins_when_the_accessibility_bus_starts_after_it(self):
         # A desktop where nothing has started the accessibility bus yet, as
