@@ -271,10 +271,11 @@ bool enter(const Condition& c, const DesktopBuses& buses) {
 bool measure_conditions(Session& session, const std::vector<std::string>& anchors,
                         const std::vector<std::string>& readers, int rounds, std::string& table) {
     DesktopBuses buses;
-    if (!start_desktop_buses(buses)) {
+    if (!start_desktop_buses(buses)) {  // measured where the buses can run
         stop_desktop_buses(buses);
-        std::fprintf(stderr, "no session bus with the accessibility launcher (dbus-daemon, at-spi2-core)\n");
-        return false;
+        table += "Start-up with the accessibility bus not measured: no session bus with the accessibility bus's "
+                 "launcher could start (dbus-daemon, dbus-send, at-spi2-core).\n\n";
+        return true;
     }
     struct Run {
         std::string program;

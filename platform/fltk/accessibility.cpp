@@ -173,10 +173,6 @@ void start_bridge() {
     if (HWND active = active_dialog()) activate(active);
 }
 
-}  // namespace
-
-bool message_box_open() { return message_box != nullptr; }
-
 // A reader is on: the bridge starts now if windows are shown, else when the
 // first one is.
 void reader_started() {
@@ -184,6 +180,10 @@ void reader_started() {
     for (HWND dialog : waiting)
         if (dialog->visible) return when_windows_painted(start_bridge);
 }
+
+}  // namespace
+
+bool message_box_open() { return message_box != nullptr; }
 
 void start_accessibility(Display* display) {
     if (lib || accessibility_refused()) return;
