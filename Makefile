@@ -7,7 +7,7 @@ SANITIZE_BUILD ?= build-sanitize
 FUZZ_BUILD ?= build-fuzz
 # How long `make fuzz` runs each fuzz target.
 FUZZ_SECONDS ?= 60
-FUZZ_TARGETS := rc_script numeric_field script result_text reply
+FUZZ_TARGETS := rc_script numeric_field script result_text reply dbus_message
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 PREFIX ?= /usr/local

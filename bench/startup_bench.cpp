@@ -4,7 +4,11 @@
 // from round to round; the results are medians with their range, and ratios
 // to the two yardsticks (the first two programs: a minimal Xlib window and a
 // minimal Xlib+Xft text window).
-//   orrerix_startup_bench [--rounds N] [--markdown FILE] <xlib> <xft> <program>...
+// With --reader, the programs named are measured again in three
+// conditions of a desktop session: no accessibility bus, the accessibility
+// bus running with no screen reader, and a screen reader on
+// (org.a11y.Status).
+//   orrerix_startup_bench [--rounds N] [--markdown FILE] [--reader <program>]... <xlib> <xft> <program>...
 #include <X11/Xlib.h>
 #include <X11/extensions/Xdamage.h>
 #include <fcntl.h>
@@ -21,6 +25,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -44,7 +49,7 @@ double now_ms() {
 }
 
 struct Start {
-    double mapped = -1, painted = -1, rss_mib = -1;
+    double mapped = -1, first_paint = -1, painted = -1, rss_mib = -1;
 };
 
 // Windows of killed programs vanish after a moment: X errors about them
@@ -100,14 +105,17 @@ public:
                 } else if (e.type == damage_events_ + XDamageNotify && main) {
                     const XRectangle& d = reinterpret_cast<XDamageNotifyEvent&>(e).area;
                     if (d.x < area.x + area.width && area.x < d.x + d.width && d.y < area.y + area.height &&
-                        area.y < d.y + d.height)
+                        area.y < d.y + d.height) {
                         last_damage = at;
+                        if (s.first_paint < 0) s.first_paint = at;
+                    }
                 }
             }
             pollfd p{ConnectionNumber(display_), POLLIN, 0};
             poll(&p, 1, 10);
         }
         if (s.mapped >= 0) s.painted = std::max(s.mapped, last_damage);
+        if (s.mapped >= 0 && s.first_paint < 0) s.first_paint = s.mapped;
         kill(pid, SIGKILL);
         rusage usage{};
         int status = 0;
@@ -138,6 +146,13 @@ private:
     Window root_ = 0;
 };
 
+std::string absolute(const std::string& path) {
+    char* full = realpath(path.c_str(), nullptr);
+    std::string result = full ? full : "";
+    std::free(full);
+    return result;
+}
+
 std::string base_name(const std::string& path) { return path.substr(path.rfind('/') + 1); }
 
 // The locale the programs start in: the user's when it is UTF-8, else C.UTF-8.
@@ -148,28 +163,198 @@ std::string choose_utf8_locale() {
     return "C.UTF-8";
 }
 
+
+// The first line a process of the benchmark's writes: with `child`, left
+// running, else waited for ("" when it failed).
+std::string output_of(const std::vector<std::string>& argv, pid_t* child = nullptr) {
+    int out[2];
+    if (pipe(out) != 0) return "";
+    pid_t pid = fork();
+    if (pid == 0) {
+        int null = open("/dev/null", O_RDWR);
+        dup2(null, 0);
+        dup2(out[1], 1);
+        dup2(null, 2);
+        close(out[0]);
+        std::vector<char*> args;
+        for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+        args.push_back(nullptr);
+        execv(args[0], args.data());
+        _exit(127);
+    }
+    close(out[1]);
+    std::string line;
+    char c;
+    while (read(out[0], &c, 1) == 1 && c != '\n') line += c;
+    close(out[0]);
+    if (child) {
+        *child = pid;
+    } else {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) line.clear();
+    }
+    return line;
+}
+
+// Two session buses of the benchmark's own: one as a desktop session runs
+// it, with the accessibility bus's launcher started through it (which
+// answers for org.a11y.Status), and one without an accessibility bus.
+struct SessionBus {
+    pid_t daemon = -1;
+    std::string address, runtime;
+};
+struct DesktopBuses {
+    SessionBus accessible, plain;
+};
+
+bool a11y_call(const std::vector<std::string>& call) {
+    std::vector<std::string> argv = {"/usr/bin/dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus",
+                                     "/org/a11y/bus"};
+    argv.insert(argv.end(), call.begin(), call.end());
+    return !output_of(argv).empty();
+}
+
+void enter(const SessionBus& bus) {
+    unsetenv("AT_SPI_BUS_ADDRESS");
+    setenv("DBUS_SESSION_BUS_ADDRESS", bus.address.c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", bus.runtime.c_str(), 1);
+}
+
+bool start_session_bus(SessionBus& bus) {
+    char runtime[] = "/tmp/orrerix-bench-XXXXXX";
+    if (!mkdtemp(runtime)) return false;
+    bus.runtime = runtime;
+    setenv("GSETTINGS_BACKEND", "memory", 1);  // the reader's switch kept out of the user's settings
+    bus.address = output_of({"/usr/bin/dbus-daemon", "--session", "--nofork", "--nopidfile", "--print-address=1"},
+                            &bus.daemon);
+    return !bus.address.empty();
+}
+
+bool start_desktop_buses(DesktopBuses& buses) {
+    if (!start_session_bus(buses.accessible) || !start_session_bus(buses.plain)) return false;
+    enter(buses.accessible);
+    return a11y_call({"org.a11y.Bus.GetAddress"});  // starts the launcher
+}
+
+void stop_desktop_buses(DesktopBuses& buses) {
+    for (SessionBus* bus : {&buses.accessible, &buses.plain}) {
+        if (bus->daemon > 0) kill(bus->daemon, SIGTERM), waitpid(bus->daemon, nullptr, 0);
+        std::error_code ignored;
+        if (!bus->runtime.empty()) std::filesystem::remove_all(bus->runtime, ignored);
+    }
+}
+
+// The desktop's three conditions: a session bus without an accessibility
+// bus, with one and no screen reader, with a screen reader on.
+struct Condition {
+    const char* name;
+    bool accessibility_bus, reader;
+};
+const Condition conditions[] = {
+    {"no bus", false, false}, {"bus, no reader", true, false}, {"reader on", true, true}};
+
+bool enter(const Condition& c, const DesktopBuses& buses) {
+    enter(c.accessibility_bus ? buses.accessible : buses.plain);
+    if (!c.accessibility_bus) return true;
+    // A reader turns ScreenReaderEnabled on; the launcher then holds
+    // IsEnabled on too, so both are turned off for no reader.
+    for (const char* name : {"IsEnabled", "ScreenReaderEnabled"})
+        if (!a11y_call({"org.freedesktop.DBus.Properties.Set", "string:org.a11y.Status", std::string("string:") + name,
+                        std::string("variant:boolean:") + (c.reader ? "true" : "false")}))
+            return false;
+    return true;
+}
+
+// The programs in each condition, in rounds with the two yardsticks; the
+// table of first paint, last paint and peak memory.
+bool measure_conditions(Session& session, const std::vector<std::string>& anchors,
+                        const std::vector<std::string>& readers, int rounds, std::string& table) {
+    DesktopBuses buses;
+    if (!start_desktop_buses(buses)) {  // measured where the buses can run
+        stop_desktop_buses(buses);
+        table += "Start-up with the accessibility bus not measured: no session bus with the accessibility bus's "
+                 "launcher could start (dbus-daemon, dbus-send, at-spi2-core).\n\n";
+        return true;
+    }
+    struct Run {
+        std::string program;
+        const Condition* condition;
+        std::vector<Start> starts;
+    };
+    std::vector<Run> runs;
+    for (const std::string& a : anchors) runs.push_back({a, &conditions[0], {}});
+    for (const std::string& p : readers)
+        for (const Condition& c : conditions) runs.push_back({p, &c, {}});
+    size_t n = runs.size();
+    for (int r = 0; r < rounds; ++r) {
+        for (size_t i = 0; i < n; ++i) {
+            Run& run = runs[(i + size_t(r)) % n];
+            Start s;
+            if (!enter(*run.condition, buses) || (s = session.run(run.program)).mapped < 0) {
+                std::fprintf(stderr, "no window from %s (%s)\n", run.program.c_str(), run.condition->name);
+                stop_desktop_buses(buses);
+                return false;
+            }
+            run.starts.push_back(s);
+        }
+    }
+    stop_desktop_buses(buses);
+
+    auto summary = [](const Run& run, double Start::*field) {
+        std::vector<double> v;
+        for (const Start& s : run.starts) v.push_back(s.*field);
+        return summarise(v);
+    };
+    Summary xft_first = summary(runs[1], &Start::first_paint), xft_painted = summary(runs[1], &Start::painted);
+    table += "## Start-up with the accessibility bus\n\n";
+    table += "Medians of " + std::to_string(rounds) + " rounds (min-max), order rotated each round. Conditions, each "
+             "with a session bus: no accessibility bus; the accessibility bus running with no screen reader; a "
+             "screen reader on (org.a11y.Status ScreenReaderEnabled). Ratios are to the minimal Xlib+Xft window of the same "
+             "rounds.\n\n";
+    table += "| program | condition | exec to first paint, ms | ratio | exec to painted, ms | ratio | peak RSS, MiB "
+             "|\n|---|---|---|---|---|---|---|\n";
+    for (const Run& run : runs) {
+        Summary first = summary(run, &Start::first_paint), painted = summary(run, &Start::painted),
+                rss = summary(run, &Start::rss_mib);
+        auto ratio = [](const Summary& s, const Summary& to) {
+            return format("%.2f (%.2f-%.2f)", s.median / to.median, s.min / to.median, s.max / to.median);
+        };
+        bool anchor = &run < &runs[anchors.size()];
+        table += "| " + base_name(run.program) + " | " + (anchor ? "yardstick" : run.condition->name) + " | " +
+                 format("%.1f (%.1f-%.1f)", first.median, first.min, first.max) + " | " + ratio(first, xft_first) +
+                 " | " + format("%.1f (%.1f-%.1f)", painted.median, painted.min, painted.max) + " | " +
+                 ratio(painted, xft_painted) + " | " + format("%.2f (%.2f-%.2f)", rss.median, rss.min, rss.max) +
+                 " |\n";
+    }
+    table += "\n";
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     int rounds = 21;
     std::string markdown;
-    std::vector<std::string> programs;
+    std::vector<std::string> programs, readers;
     for (int k = 1; k < argc; ++k) {
         std::string a = argv[k];
         if (a == "--rounds" && k + 1 < argc)
             rounds = std::max(1, std::atoi(argv[++k]));
         else if (a == "--markdown" && k + 1 < argc)
             markdown = argv[++k];
-        else if (char* path = realpath(a.c_str(), nullptr)) {
-            programs.push_back(path);  // absolute: each starts in its own folder
-            std::free(path);
-        } else {
+        else if (a == "--reader" && k + 1 < argc)
+            readers.push_back(absolute(argv[++k]));
+        else if (!absolute(a).empty())
+            programs.push_back(absolute(a));  // each starts in its own folder
+        else {
             std::fprintf(stderr, "%s: no program %s\n", argv[0], a.c_str());
             return 2;
         }
     }
     if (programs.size() < 3) {
-        std::fprintf(stderr, "usage: %s [--rounds N] [--markdown FILE] <xlib> <xft> <program>...\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [--rounds N] [--markdown FILE] [--reader <program>]... <xlib> <xft> "
+                             "<program>...\n", argv[0]);
         return 2;
     }
     std::string locale = choose_utf8_locale();
@@ -206,8 +391,12 @@ int main(int argc, char** argv) {
             starts[k].push_back(s);
         }
     }
+    std::string reader_table;
+    bool readers_measured =
+        readers.empty() || measure_conditions(session, {programs[0], programs[1]}, readers, rounds, reader_table);
     XCloseDisplay(display);
     stop_xvfb(server);
+    if (!readers_measured) return 1;
 
     std::vector<Summary> mapped(n), painted(n), rss(n);
     for (size_t k = 0; k < n; ++k) {
@@ -251,5 +440,5 @@ int main(int argc, char** argv) {
              format("%.2f", painted_target_ratio) + "x the Xlib+Xft window, peak RSS at most " +
              format("%.1f", rss_target_mib) + " MiB: " +
              (missed ? std::to_string(missed) + " missed" : std::string("all met")) + ".\n\n";
-    return report_table(table, markdown, argv[0]);
+    return report_table(table + reader_table, markdown, argv[0]);
 }

@@ -3,10 +3,6 @@
 #include <FL/Fl.H>
 #include <FL/Fl_Input.H>
 #include <FL/fl_utf8.h>
-#include <X11/Xatom.h>
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -19,6 +15,7 @@
 #include "platform/core/ansi_text.h"
 #include "platform/core/backend.h"
 #include "platform/core/dialog_manager.h"
+#include "platform/fltk/accessibility_bus.h"
 #include "platform/fltk/accessible_objects.h"
 #include "platform/fltk/atk_library.h"
 
@@ -122,68 +119,12 @@ void activate(HWND dialog) {
     tell_focus(object_of(dialog->focus), true);
 }
 
-// Whether a live socket is at `path`: connecting is all it takes.
-bool live_socket(const std::string& path) {
-    sockaddr_un address{};
-    if (path.size() >= sizeof address.sun_path) return false;
-    address.sun_family = AF_UNIX;
-    std::memcpy(address.sun_path, path.c_str(), path.size());
-    int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) return false;
-    bool live = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-    close(fd);
-    return live;
-}
-
-// The bus the launcher runs for this display: its socket in the user's
-// runtime folder (the cache folder without one), named after the display.
-std::string launched_bus(Display* display) {
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    const char* home = std::getenv("HOME");
-    std::string folder = runtime && *runtime ? runtime : home && *home ? std::string(home) + "/.cache" : "";
-    if (folder.empty()) return "";
-    std::string name = DisplayString(display);
-    size_t colon = name.rfind(':');
-    std::string number = colon == std::string::npos ? "" : name.substr(colon + 1, name.find('.', colon) - colon - 1);
-    for (const std::string& socket_name : {"bus_" + number, std::string("bus")}) {
-        std::string path = folder + "/at-spi/" + socket_name;
-        if (live_socket(path)) return "unix:path=" + path;
-    }
-    return "";
-}
-
-// Whether the session runs an accessibility bus: its address in the
-// environment, the property an X session's launcher sets on the root
-// window, or the launcher's socket. The address found becomes the
-// bridge's, which then needs no lookup of its own.
-bool bus_announced(Display* display) {
-    const char* off = std::getenv("NO_AT_BRIDGE");
-    if (off && std::strcmp(off, "1") == 0) return false;
-    const char* address = std::getenv("AT_SPI_BUS_ADDRESS");
-    if (address && *address) return true;
-    std::string found;
-    if (Atom property = XInternAtom(display, "AT_SPI_BUS", True)) {
-        Atom type = None;
-        int format = 0;
-        unsigned long count = 0, after = 0;
-        unsigned char* data = nullptr;
-        if (XGetWindowProperty(display, DefaultRootWindow(display), property, 0, 1024, False, XA_STRING, &type,
-                               &format, &count, &after, &data) == Success &&
-            data && format == 8)
-            found.assign(reinterpret_cast<char*>(data), count);
-        if (data) XFree(data);
-    }
-    if (found.empty()) found = launched_bus(display);
-    if (found.empty()) return false;
-    setenv("AT_SPI_BUS_ADDRESS", found.c_str(), 1);
-    return true;
-}
-
-// The bus is announced, and the bridge starts once the first window shows,
-// so that a window is on the screen before the libraries load. The dialogs
-// created until then wait for it here.
+// A screen reader is on, and the bridge starts once the windows shown have
+// been painted, so that they are on the screen before the libraries load.
+// The dialogs created until then wait for it here.
 bool announced = false;
 std::vector<HWND> waiting;
+Display* x_display = nullptr;
 
 void make_objects(HWND dialog) {
     Node* n = new Node(Kind::dialog, dialog, root);
@@ -211,6 +152,10 @@ void make_objects(HWND dialog) {
 void start_bridge() {
     if (lib || !announced) return;
     announced = false;
+    if (!answering_accessibility_bus(x_display)) {  // never held by a bus that does not answer
+        waiting.clear();
+        return;
+    }
     const AtkLibrary& a = atk_library();
     if (!a.failure.empty()) {  // the windows work without it
         waiting.clear();
@@ -230,19 +175,33 @@ void start_bridge() {
     if (HWND active = active_dialog()) activate(active);
 }
 
+// A reader is on: the bridge starts now if windows are shown, else when the
+// first one is.
+void reader_started() {
+    announced = true;
+    for (HWND dialog : waiting)
+        if (dialog->visible) return when_windows_painted(start_bridge);
+}
+
 }  // namespace
 
 bool message_box_open() { return message_box != nullptr; }
 
-void start_accessibility(Display* display) { announced = !lib && bus_announced(display); }
+void start_accessibility(Display* display) {
+    if (lib || accessibility_refused()) return;
+    x_display = display;
+    watch_for_screen_reader(reader_started);
+}
 
 void accessible_created(HWND dialog) {
-    if (announced) waiting.push_back(dialog);
-    if (lib) make_objects(dialog);
+    if (lib)
+        make_objects(dialog);
+    else
+        waiting.push_back(dialog);
 }
 
 void accessible_shown(HWND dialog) {
-    if (announced) Fl::add_timeout(0, [](void*) { start_bridge(); });
+    if (announced) when_windows_painted(start_bridge);
     if (!lib) return;
     AtkObject* d = object_of(dialog);
     if (!d) return;

@@ -1,6 +1,6 @@
 // The dialogs on the desktop's accessibility bus (AT-SPI), through ATK and
 // its bridge, so screen readers read and drive them. Nothing is loaded
-// unless the session announces an accessibility bus.
+// unless a screen reader is on.
 #pragma once
 
 #include <FL/Fl_Window.H>
@@ -13,8 +13,8 @@
 namespace platform {
 namespace desktop {
 
-// Joins the accessibility bus when the session runs one (AT_SPI_BUS_ADDRESS,
-// or the AT_SPI_BUS property of the X root window), unless NO_AT_BRIDGE=1.
+// Joins the accessibility bus when a screen reader is on, or turns on later
+// (accessibility_bus.h), unless NO_AT_BRIDGE=1.
 void start_accessibility(Display* display);
 
 // What the backend tells: each returns at once when no bus was joined.

@@ -46,6 +46,9 @@ class Session:
         # The launcher's socket lands in a runtime folder of this session's own.
         self.runtime = tempfile.TemporaryDirectory()
         env['XDG_RUNTIME_DIR'] = self.runtime.name
+        # The launcher keeps the reader's switch in settings of this session's
+        # own, not in the user's.
+        env['GSETTINGS_BACKEND'] = 'memory'
         self.bus, address = start_session_bus(env)
         env['DBUS_SESSION_BUS_ADDRESS'] = address
         self.env = env
@@ -63,7 +66,8 @@ class Session:
                                   Gio.DBusCallFlags.NONE, SAFETY_SECONDS * 1000, None)
         self.a11y_address = reply.unpack()[0]
         os.environ['AT_SPI_BUS_ADDRESS'] = self.a11y_address
-        # A screen reader is on, as Orca tells the bus when it starts.
+        # A screen reader is on, as Orca says when it starts: the programs
+        # join the bus only then.
         session.call_sync('org.a11y.Bus', '/org/a11y/bus', 'org.freedesktop.DBus.Properties', 'Set',
                           GLib.Variant('(ssv)', ('org.a11y.Status', 'ScreenReaderEnabled', GLib.Variant('b', True))),
                           None, Gio.DBusCallFlags.NONE, SAFETY_SECONDS * 1000, None)
