@@ -68,9 +68,12 @@ var OrrerixScheme = (function () {
   }
 
   // The switch: a small list in the page's corner, away from the dialogs.
+  // A screen reader finds it at the end of the dialog shown last, which
+  // owns it by its id (page_dialogs.js).
   function addSwitch() {
     const label = document.createElement('label');
     label.className = 'scheme-switch';
+    label.id = 'scheme-switch';
     label.append('Colours');
     select = document.createElement('select');
     for (const [value, text] of schemes) select.append(new Option(text, value));

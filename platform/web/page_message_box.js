@@ -1,6 +1,8 @@
 // The message box: a modal box with its text and OK, centred over its
 // owner, over a backdrop that keeps the dialogs from the mouse. While it is
-// open the keys that answer it are its own (page_keys.js).
+// open the keys that answer it are its own (page_keys.js). A screen reader
+// hears it once, as a dialog named by its caption and described by its
+// text, and then its OK button: the caption bar is out of its tree.
 'use strict';
 
 (function (P) {
@@ -12,10 +14,10 @@
     const box = document.createElement('section');
     box.className = 'dialog message-box';
     box.dataset.messageBox = '';
-    box.setAttribute('role', 'alertdialog');
+    box.setAttribute('role', 'dialog');
     box.setAttribute('aria-label', caption);
     box.setAttribute('aria-modal', 'true');
-    const { bar } = P.captionBar(caption, () => P.post({ kind: EVENT.messageOk }));
+    const { bar } = P.captionBar(caption, () => P.post({ kind: EVENT.messageOk }), { keepFocus: true });
     const client = document.createElement('div');
     client.className = 'client';
     const message = document.createElement('p');
@@ -43,13 +45,24 @@
     OrrerixScreen.fitMessageBox(box, owner && owner.element);
     P.messageBox = backdrop;
     ok.focus({ preventScroll: true });
+    P.focusArrived();
   }
 
+  // The focus goes back to the owner before the box goes (the program
+  // enables the owner again right after), so that it never falls to the
+  // page in between: a screen reader hears the dialog again with its name,
+  // not a nameless one.
   function closeMessageBox() {
-    if (P.messageBox) P.messageBox.remove();
+    const box = P.messageBox;
     P.messageBox = null;
-    const shown = P.visibleDialogs().filter((d) => !d.element.inert);
-    if (shown.length) P.takeFocus(shown[shown.length - 1]);
+    const shown = P.visibleDialogs();
+    const owner = shown[shown.length - 1];
+    if (owner) {
+      owner.inertWanted = false;
+      owner.element.inert = false;
+      P.takeFocus(owner, { returning: true });
+    }
+    if (box) box.remove();
   }
 
   Object.assign(P, { openMessageBox, closeMessageBox });

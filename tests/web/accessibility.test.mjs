@@ -1,14 +1,20 @@
 // What a screen reader finds in the pages: the browser's own accessibility
 // tree of every dialog page, with every control named as the golden table
-// beside the layouts says, the message box as an alert dialog with its
-// text, and a focus moved by the browser taken by the program as a Tab.
+// beside the layouts says and nothing in the reading that only decorates;
+// results said when Calculate changes them; the message box as a dialog
+// named by its caption and described by its text; a second dialog with the
+// focus in it before its owner leaves the tree; the dialog's name when the
+// focus comes back; the console's terminal read; and a focus moved by the
+// browser taken by the program as a Tab.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import { test } from 'node:test';
 import { fileURLToPath } from 'node:url';
 
-import { browserSession, control, openPage, requirements, site, typeInto, valueOf, waitForIdle } from './support.mjs';
+import {
+  browserSession, control, openPage, press, requirements, site, typeInto, valueOf, waitForIdle,
+} from './support.mjs';
 
 const env = await requirements();
 const session = browserSession(env);
@@ -27,8 +33,41 @@ for (const line of fs.readFileSync(path.join(here, '..', 'layouts', 'accessible_
 const pages = fs.readdirSync(site).filter((f) => f.endsWith('.html') &&
   fs.readFileSync(path.join(site, f), 'utf8').includes('dialog_page.bundle.js'));
 
-// The accessibility node the browser made of an element.
+// The accessibility node the browser made of an element, with everything
+// under it that a screen reader is given (what the page leaves out of the
+// tree is not there).
 const axNode = (page, element) => page.accessibility.snapshot({ root: element, interestingOnly: false });
+const axPage = (page) => page.accessibility.snapshot({ interestingOnly: false });
+
+// Every node of a subtree, depth first, each with its chain of ancestors.
+function* walk(node, ancestors = []) {
+  yield { node, ancestors };
+  for (const child of node.children || []) yield* walk(child, [...ancestors, node]);
+}
+const nodes = (tree) => [...walk(tree)].map((w) => w.node);
+// What the page left out of the tree comes back as nothing, or as bare
+// nodes of no role.
+const outOfTree = (ax) => !ax || nodes(ax).every((n) => n.role === 'none');
+const texts = (tree) => nodes(tree).filter((n) => n.role === 'StaticText').map((n) => n.name);
+// The dialog a screen reader says the focus is in: the focused node's
+// nearest dialog.
+async function focusedDialog(page) {
+  const found = [...walk(await axPage(page))].find((w) => w.node.focused);
+  assert.ok(found, 'nothing has the focus');
+  return { focused: found.node, dialog: found.ancestors.reverse().find((a) => a.role === 'dialog') };
+}
+
+// What a sighted user reads in a dialog but a screen reader should not:
+// the caption bar (the name says it), the close box, decorations.
+async function assertPlainReading(page, element, where) {
+  for (const box of await element.$$('.close-box'))
+    assert.ok(outOfTree(await axNode(page, box)), `${where}: the close box is in the tree`);
+  for (const n of nodes(await axNode(page, element))) {
+    assert.notEqual(n.role, 'banner', `${where}: a banner in the dialog`);
+    if (n.role === 'StaticText') assert.match(n.name, /[\p{L}\p{N}]/u, `${where}: a decoration is read`);
+    if (n.role === 'group') assert.ok(n.name, `${where}: an empty group box is read`);
+  }
+}
 
 test('every field and button of every dialog page is named by the rule', async () => {
   assert.ok(pages.length >= 18, pages.join(' '));
@@ -46,14 +85,28 @@ test('every field and button of every dialog page is named by the rule', async (
     assert.equal(node.role, 'dialog', file);
     assert.equal(node.name, names[0][2], file);
     assert.equal(await dialog.evaluate((e) => e.getAttribute('aria-modal')), 'true', file);
+    // The colour switch is read inside the dialog, which is all a reader
+    // reads of the page while it is modal.
+    await page.waitForSelector('#scheme-switch');
+    const tree = await axNode(page, dialog);
+    await assertPlainReading(page, dialog, file);
+    assert.ok(nodes(tree).some((n) => n.role === 'combobox' && n.name === 'Colours'), `${file}: no colour switch`);
+    // The caption is said once, as the name: not again as text (but for
+    // a static of the template that says it too).
+    const caption = names[0][2];
+    assert.equal(texts(tree).filter((t) => t === caption).length,
+                 names.filter(([, cls, name]) => cls === 'STATIC' && name === caption).length,
+                 `${file}: the caption is read as text`);
     for (const [cid, cls, name] of names.slice(1)) {
       if (cls !== 'EDIT' && cls !== 'BUTTON') continue;
       for (const element of await page.$$(control(id, cid))) {
         const ax = await axNode(page, element);
         if (cls === 'EDIT') {
-          assert.equal(ax.role, 'textbox', `${file} ${cid}`);
+          assert.equal(ax?.role, 'textbox', `${file} ${cid}`);
           assert.ok(ax.name, `${file}: field ${cid} has no name`);
         }
+        // (Id -1 is every static's too: a decoration is out of the tree.)
+        if (outOfTree(ax)) continue;
         if (ax.role === 'textbox' || ax.role === 'button') assert.equal(ax.name, name, `${file} ${cid}`);
       }
     }
@@ -62,7 +115,41 @@ test('every field and button of every dialog page is named by the rule', async (
   }
 });
 
-test('the message box is an alert dialog with its text as description', async () => {
+// Results as the status region of their dialog says them once the program
+// has done: each changed field's name and text, and nothing of what the
+// user typed. Kalendo2 changes three fields at once.
+const calculations = [
+  { file: 'Zoomet2.html', dialog: 100, inputs: [[102, '1000'], [103, '25']], calculate: 106, results: [104] },
+  { file: 'Kalendo2.html', dialog: 100, inputs: [[101, '1'], [102, '1'], [103, '2000']], calculate: 107,
+    results: [105, 104, 108] },
+];
+
+test('a result changed by Calculate is said in the dialog\'s status region', async () => {
+  for (const { file, dialog, inputs, calculate, results } of calculations) {
+    const page = await openPage(session.browser, session.server.base + file);
+    const status = async () => {
+      const tree = await axNode(page, await page.$(`.dialog[data-dialog-id="${dialog}"]`));
+      const region = nodes(tree).find((n) => n.role === 'status');
+      assert.ok(region, `${file}: no status region in the dialog`);
+      return texts(region);
+    };
+    for (const [id, text] of inputs) await typeInto(page, control(dialog, id), text);
+    assert.deepEqual(await status(), [], `${file}: typing is said as a result`);
+    await press(page, control(dialog, calculate));
+    const said = [];
+    for (const id of results) {
+      const ax = await axNode(page, await page.$(control(dialog, id)));
+      const value = await valueOf(page, control(dialog, id));
+      assert.notEqual(value, '', `${file} ${id}`);
+      said.push(`${ax.name} ${value}`);
+    }
+    assert.deepEqual(await status(), said, file);
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  }
+});
+
+test('the message box is a dialog named by its caption, described by its text, said once', async () => {
   const page = await openPage(session.browser, session.server.base + 'Zoomet2.html');
   await typeInto(page, control(100, 102), '1000');
   await typeInto(page, control(100, 103), '0');
@@ -70,9 +157,106 @@ test('the message box is an alert dialog with its text as description', async ()
   const box = await page.waitForSelector('[data-message-box]');
   await waitForIdle(page);
   const ax = await axNode(page, box);
-  assert.equal(ax.role, 'alertdialog');
+  assert.equal(ax.role, 'dialog');
   assert.equal(ax.name, 'Error');
   assert.equal(ax.description, 'Enter a number above zero.');
+  await assertPlainReading(page, box, 'message box');
+  // The text once, apart from the caption, then the button.
+  assert.deepEqual(texts(ax), ['Enter a number above zero.', 'OK']);
+  assert.equal((await focusedDialog(page)).dialog.name, 'Error');
+
+  // Back in the dialog, the focus never fell to the page in between, and
+  // the dialog is named again.
+  await page.evaluate(() => {
+    window.fellToPage = false;
+    document.addEventListener('focusout', (e) => { if (!e.relatedTarget) window.fellToPage = true; }, true);
+  });
+  await page.keyboard.press('Enter');
+  await waitForIdle(page);
+  assert.equal(await page.$('[data-message-box]'), null);
+  assert.equal(await page.evaluate(() => window.fellToPage), false);
+  const { focused, dialog } = await focusedDialog(page);
+  assert.equal(dialog?.name, 'Magnification');
+  assert.equal(focused.name, 'Calculate');
+  await page.close();
+});
+
+// A dialog opened over its owner: the focus arrives in it while the owner
+// is still in the tree, and the owner turns inert in a later task; the
+// reader finds the focus in the new dialog with its name and its text.
+// Closed, the focus is back in the owner, named again.
+const secondDialogs = [
+  { file: 'Orbiview2.html', owner: 101, open: 105, dialog: 106, close: 107 },
+  { file: 'index.html', owner: 100, open: 119, dialog: 120, close: 121 },
+  { file: 'Orbitra2.html', owner: 103, open: 107, dialog: 101, close: 104 },
+  { file: 'Orbitra2.html', owner: 103, open: 106, dialog: 102, close: 115 },
+];
+
+test('a second dialog has the focus before its owner turns inert', async () => {
+  for (const { file, owner, open, dialog, close } of secondDialogs) {
+    const where = `${file} ${dialog}`;
+    const page = await openPage(session.browser, session.server.base + file);
+    const program = await page.evaluate(() => document.body.dataset.program);
+    const [caption, ...controls] = golden.get(`${program}_${dialog}`);
+    await page.evaluate(() => {
+      window.trail = [];
+      let task = null;
+      const idOf = (e) => e.closest('[data-dialog-id]').dataset.dialogId;
+      document.addEventListener('focusin', (e) => {
+        const inert = [...document.querySelectorAll('.dialog[data-dialog-id]')].filter((d) => d.inert).map(idOf);
+        trail.push({ focus: idOf(e.target), inert });
+        task = { over: false };
+        const now = task;
+        setTimeout(() => { now.over = true; });
+      }, true);
+      new MutationObserver((changes) => {
+        for (const c of changes)
+          if (c.target.inert) trail.push({ inert: idOf(c.target), laterTask: task !== null && task.over });
+      }).observe(document.getElementById('desktop'), { attributes: true, attributeFilter: ['inert'], subtree: true });
+    });
+    await press(page, control(owner, open));
+    await page.waitForSelector(`.dialog[data-dialog-id="${dialog}"]:not([hidden])`);
+    await waitForIdle(page);
+    // (Pressed, the button takes the focus in its own dialog first.)
+    const trail = await page.evaluate(() => trail);
+    const arrived = trail.findIndex((t) => t.focus === String(dialog));
+    assert.ok(arrived >= 0, `${where}: ${JSON.stringify(trail)}`);
+    assert.deepEqual(trail.slice(arrived), [
+      { focus: String(dialog), inert: [] },
+      { inert: String(owner), laterTask: true },
+    ], where);
+    assert.ok(trail.slice(0, arrived).every((t) => t.focus === String(owner) && t.inert.length === 0), where);
+    const said = await focusedDialog(page);
+    assert.equal(said.dialog?.name, caption[2], where);
+    const read = texts(said.dialog);
+    for (const [, cls, name] of controls)
+      if (cls === 'STATIC' && /[\p{L}\p{N}]/u.test(name)) assert.ok(read.includes(name), `${where}: "${name}" is not read`);
+
+    await press(page, control(dialog, close));
+    await page.waitForFunction((id) => !document.querySelector(`.dialog[data-dialog-id="${id}"]:not([hidden])`),
+                               { polling: 20 }, dialog);
+    await waitForIdle(page);
+    assert.equal(await page.$eval(`.dialog[data-dialog-id="${owner}"]`, (d) => d.inert), false, where);
+    assert.equal((await focusedDialog(page)).dialog?.name, golden.get(`${program}_${owner}`)[0][2], where);
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  }
+});
+
+// The console tool's terminal in its screen-reader mode: what the program
+// writes, its prompts among it, is in the page's tree.
+test('the console\'s prompts are in the accessibility tree', async () => {
+  const page = await session.browser.newPage();
+  await page.goto(session.server.base + 'Horizal2.html');
+  await page.waitForFunction(() => {
+    const b = Orrerix.term.buffer.active;
+    for (let k = 0; k < b.length; ++k) if (b.getLine(k).translateToString(true) === 'Enter Year:') return true;
+    return false;
+  }, { polling: 20 });
+  await page.waitForFunction(() => document.querySelector('.xterm-accessibility')?.textContent.includes('Enter Year:'),
+                             { polling: 20 });
+  const read = texts(await axPage(page)).join('\n');
+  assert.match(read, /Enter Year:/);
   await page.close();
 });
 
