@@ -259,8 +259,8 @@
   function nameOf(element) {
     const label = element.getAttribute('aria-label');
     if (label) return label;
-    return (element.getAttribute('aria-labelledby') || '').split(/\s+/).filter((id) => id !== '')
-      .map((id) => (document.getElementById(id) || { textContent: '' }).textContent.trim()).filter((t) => t !== '').join(' ');
+    const labels = (element.getAttribute('aria-labelledby') || '').split(/\s+/).map((id) => document.getElementById(id));
+    return labels.filter((l) => l).map((l) => l.textContent.trim()).filter((t) => t !== '').join(' ');
   }
 
   function setControlEnabled(record, enabled) {

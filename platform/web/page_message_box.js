@@ -44,8 +44,11 @@
     box.style.top = Math.max(0, Math.round(area.top + (area.height - box.offsetHeight) / 2)) + 'px';
     OrrerixScreen.fitMessageBox(box, owner && owner.element);
     P.messageBox = backdrop;
+    // Its owner stays in the tree (the backdrop keeps the mouse from it and
+    // the keys are the box's): the focus then comes back to a dialog that
+    // never left, which a screen reader tells as it does a plain form's.
+    if (owner) owner.inertWanted = false;
     ok.focus({ preventScroll: true });
-    P.focusArrived();
   }
 
   // The focus goes back to the owner before the box goes (the program
