@@ -67,20 +67,24 @@ var OrrerixScheme = (function () {
     apply();
   }
 
-  // The switch: a small list in the page's corner, away from the dialogs.
-  // A screen reader finds it at the end of the dialog shown last, which
-  // owns it by its id (page_dialogs.js).
+  // The switch: a small list in the page's corner, away from the dialogs,
+  // in a landmark of its own, so that a screen reader reaches it from
+  // within a modal dialog by its landmark keys. (Made part of the dialog
+  // instead, moving with the dialog shown last, it kept a second dialog
+  // from being announced.)
   function addSwitch() {
+    const landmark = document.createElement('aside');
+    landmark.setAttribute('aria-label', 'Colour scheme');
     const label = document.createElement('label');
     label.className = 'scheme-switch';
-    label.id = 'scheme-switch';
     label.append('Colours');
     select = document.createElement('select');
     for (const [value, text] of schemes) select.append(new Option(text, value));
     select.value = choice();
     select.addEventListener('change', () => choose(select.value));
     label.append(select);
-    document.body.append(label);
+    landmark.append(label);
+    document.body.append(landmark);
   }
 
   // What can wait until the page is up (page_start.js calls it then): the

@@ -118,10 +118,12 @@
     client.style.height = h + 'px';
     element.append(bar, client);
     element.setAttribute('aria-label', caption);
-    // What the program writes into its fields is said here (spokenChanges).
+    // What the program writes into its fields is said here (spokenChange):
+    // a live region of no role of its own, which a reader reading the
+    // dialog passes by while it is empty.
     const spoken = document.createElement('div');
     spoken.className = 'spoken';
-    spoken.setAttribute('role', 'status');
+    spoken.setAttribute('aria-live', 'polite');
     element.append(spoken);
     P.desktop.append(element);
     dialogs.set(handle, { handle, element, title, client, spoken, caption, style, x, y, owner, focus: 0,
@@ -188,8 +190,11 @@
       setHidden(e, text === '');
     } else {
       setCaption(e, text, underline);
-      if (record.kind === 'static') record.decorative = decorative(text);
+      if (record.kind !== 'static') return;
+      record.decorative = decorative(text);
       readingOrder(record);
+      const dialog = dialogs.get(record.dialog);
+      if (dialog && !dialog.element.hidden) P.withLayout(() => settleReading(dialog));
     }
   }
 
@@ -209,7 +214,11 @@
   }
   const referenced = (field) => ['aria-labelledby', 'aria-describedby']
     .flatMap((a) => (field.getAttribute(a) || '').split(/\s+/)).filter((id) => id !== '');
-  function findUnits(dialog) {
+  // The dialog's statics sorted out once it is shown: the units, and the
+  // text of its own, no field's label, that describes the dialog (a help
+  // or an about box is said with its text as the focus arrives in it, as
+  // a screen reader says a desktop dialog's labels).
+  function settleReading(dialog) {
     const units = new Map();  // a referenced static -> whether it follows every field naming it
     for (const field of dialog.client.querySelectorAll('input.control')) {
       const right = field.offsetLeft + field.offsetWidth;
@@ -222,6 +231,10 @@
       r.unit = unit;
       readingOrder(r);
     }
+    const own = [...dialog.client.children].map((e) => recordOf.get(e)).filter((r) => r && r.kind === 'static' &&
+      !units.has(r) && !r.decorative && !r.element.hidden);
+    if (own.length) dialog.element.setAttribute('aria-describedby', own.map((r) => r.element.id).join(' '));
+    else dialog.element.removeAttribute('aria-describedby');
   }
 
   // What the program writes into a field outside the focus, a result
@@ -350,7 +363,7 @@
       dialog.element.style.zIndex = String(P.stacking);
       P.withLayout(() => {
         place(dialog);
-        findUnits(dialog);
+        settleReading(dialog);
       });
       P.takeFocus(dialog);
     }
@@ -373,10 +386,6 @@
   function updateTitle() {
     const shown = visibleDialogs();
     document.title = shown.length ? shown[shown.length - 1].caption : P.program;
-    // The colour switch (colour_scheme.js) is read inside the dialog shown
-    // last: the rest of the page is outside a modal dialog's reading.
-    for (const d of dialogs.values()) d.element.removeAttribute('aria-owns');
-    if (shown.length) shown[shown.length - 1].element.setAttribute('aria-owns', 'scheme-switch');
     P.announce();
   }
 

@@ -85,12 +85,14 @@ test('every field and button of every dialog page is named by the rule', async (
     assert.equal(node.role, 'dialog', file);
     assert.equal(node.name, names[0][2], file);
     assert.equal(await dialog.evaluate((e) => e.getAttribute('aria-modal')), 'true', file);
-    // The colour switch is read inside the dialog, which is all a reader
-    // reads of the page while it is modal.
-    await page.waitForSelector('#scheme-switch');
+    // The colour switch is a landmark of its own, which a reader reaches
+    // by its landmark keys from within the modal dialog.
+    await page.waitForSelector('.scheme-switch');
+    const landmark = nodes(await axPage(page)).find((n) => n.role === 'complementary' && n.name === 'Colour scheme');
+    assert.ok(landmark && nodes(landmark).some((n) => n.role === 'combobox' && n.name === 'Colours'),
+              `${file}: no colour switch in a landmark`);
     const tree = await axNode(page, dialog);
     await assertPlainReading(page, dialog, file);
-    assert.ok(nodes(tree).some((n) => n.role === 'combobox' && n.name === 'Colours'), `${file}: no colour switch`);
     // The caption is said once, as the name: not again as text (but for
     // a static of the template that says it too).
     const caption = names[0][2];
@@ -115,7 +117,7 @@ test('every field and button of every dialog page is named by the rule', async (
   }
 });
 
-// Results as the status region of their dialog says them once the program
+// Results as the live region of their dialog says them once the program
 // has done: each changed field's name and text, and nothing of what the
 // user typed. Kalendo2 changes three fields at once.
 const calculations = [
@@ -124,14 +126,13 @@ const calculations = [
     results: [105, 104, 108] },
 ];
 
-test('a result changed by Calculate is said in the dialog\'s status region', async () => {
+test('a result changed by Calculate is said in the dialog\'s live region', async () => {
   for (const { file, dialog, inputs, calculate, results } of calculations) {
     const page = await openPage(session.browser, session.server.base + file);
     const status = async () => {
-      const tree = await axNode(page, await page.$(`.dialog[data-dialog-id="${dialog}"]`));
-      const region = nodes(tree).find((n) => n.role === 'status');
-      assert.ok(region, `${file}: no status region in the dialog`);
-      return texts(region);
+      const region = await page.$(`.dialog[data-dialog-id="${dialog}"] > [aria-live="polite"]`);
+      assert.ok(region, `${file}: no live region in the dialog`);
+      return texts(await axNode(page, region));
     };
     for (const [id, text] of inputs) await typeInto(page, control(dialog, id), text);
     assert.deepEqual(await status(), [], `${file}: typing is said as a result`);
@@ -228,9 +229,12 @@ test('a second dialog has the focus before its owner turns inert', async () => {
     assert.ok(trail.slice(0, arrived).every((t) => t.focus === String(owner) && t.inert.length === 0), where);
     const said = await focusedDialog(page);
     assert.equal(said.dialog?.name, caption[2], where);
-    const read = texts(said.dialog);
-    for (const [, cls, name] of controls)
-      if (cls === 'STATIC' && /[\p{L}\p{N}]/u.test(name)) assert.ok(read.includes(name), `${where}: "${name}" is not read`);
+    // Its text, each static that labels no field, is its description.
+    const fieldNames = controls.filter(([, cls]) => cls === 'EDIT').map(([, , name]) => name);
+    const own = controls.filter(([, cls, name]) => cls === 'STATIC' && /[\p{L}\p{N}]/u.test(name) &&
+                                                   !fieldNames.some((f) => f.includes(name)));
+    // (The browser runs blanks together in a description.)
+    assert.equal(said.dialog.description ?? '', own.map(([, , name]) => name).join(' ').replace(/\s+/g, ' '), where);
 
     await press(page, control(dialog, close));
     await page.waitForFunction((id) => !document.querySelector(`.dialog[data-dialog-id="${id}"]:not([hidden])`),
