@@ -164,7 +164,7 @@
     element.dataset.controlId = String(id);
     element.style.cssText = `left: ${x}px; top: ${y}px; width: ${w}px; height: ${h}px`;
     element.hidden = !visible;
-    const record = { handle, dialog: dialogHandle, id, kind, element };
+    const record = { handle, dialog: dialogHandle, id, kind, element, x, w };
     controls.set(handle, record);
     recordOf.set(element, record);
     showText(record, text, underline);
@@ -194,7 +194,7 @@
       record.decorative = decorative(text);
       readingOrder(record);
       const dialog = dialogs.get(record.dialog);
-      if (dialog && !dialog.element.hidden) P.withLayout(() => settleReading(dialog));
+      if (dialog && !dialog.element.hidden) settleReading(dialog);
     }
   }
 
@@ -214,25 +214,27 @@
   }
   const referenced = (field) => ['aria-labelledby', 'aria-describedby']
     .flatMap((a) => (field.getAttribute(a) || '').split(/\s+/)).filter((id) => id !== '');
-  // The dialog's statics sorted out once it is shown: the units, and the
-  // text of its own, no field's label, that describes the dialog (a help
-  // or an about box is said with its text as the focus arrives in it, as
-  // a screen reader says a desktop dialog's labels).
+  // The dialog's statics sorted out once it is shown, by their template
+  // places: the units; and in a dialog without fields (a help or an about
+  // box, a list of choices) the text that describes it, said with its name
+  // as the focus arrives in it, as a screen reader says a desktop dialog's
+  // labels. (A dialog with fields is read by its fields' names.)
   function settleReading(dialog) {
     const units = new Map();  // a referenced static -> whether it follows every field naming it
     for (const field of dialog.client.querySelectorAll('input.control')) {
-      const right = field.offsetLeft + field.offsetWidth;
+      const f = recordOf.get(field);
       for (const id of referenced(field)) {
         const r = recordOf.get(document.getElementById(id));
-        if (r && r.kind === 'static') units.set(r, units.get(r) !== false && r.element.offsetLeft >= right);
+        if (r && r.kind === 'static') units.set(r, units.get(r) !== false && r.x >= f.x + f.w);
       }
     }
     for (const [r, unit] of units) {
       r.unit = unit;
       readingOrder(r);
     }
-    const own = [...dialog.client.children].map((e) => recordOf.get(e)).filter((r) => r && r.kind === 'static' &&
-      !units.has(r) && !r.decorative && !r.element.hidden);
+    const records = [...dialog.client.children].map((e) => recordOf.get(e)).filter((r) => r);
+    const own = records.some((r) => r.kind === 'edit') ? [] : records.filter((r) => r.kind === 'static' &&
+      !r.decorative && !r.element.hidden && r.element.textContent !== dialog.caption);
     if (own.length) dialog.element.setAttribute('aria-describedby', own.map((r) => r.element.id).join(' '));
     else dialog.element.removeAttribute('aria-describedby');
   }
@@ -361,10 +363,8 @@
     if (visible) {
       dialog.shownAt = ++P.stacking;
       dialog.element.style.zIndex = String(P.stacking);
-      P.withLayout(() => {
-        place(dialog);
-        settleReading(dialog);
-      });
+      settleReading(dialog);
+      P.withLayout(() => place(dialog));
       P.takeFocus(dialog);
     }
     updateTitle();

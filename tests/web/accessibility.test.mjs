@@ -29,6 +29,15 @@ for (const line of fs.readFileSync(path.join(here, '..', 'layouts', 'accessible_
   golden.get(m[1]).push([m[3], m[4], JSON.parse(m[5])]);
 }
 
+// What describes a dialog: in one without fields, its statics' text
+// (but decorations and a repeat of its caption); none in one with fields.
+// (The browser runs blanks together in a description.)
+function description([[, , caption], ...controls]) {
+  if (controls.some(([, cls]) => cls === 'EDIT')) return '';
+  return controls.filter(([, cls, name]) => cls === 'STATIC' && /[\p{L}\p{N}]/u.test(name) && name !== caption)
+    .map(([, , name]) => name).join(' ').replace(/\s+/g, ' ');
+}
+
 // Every page of the site that shows a dialog (the console tool's does not).
 const pages = fs.readdirSync(site).filter((f) => f.endsWith('.html') &&
   fs.readFileSync(path.join(site, f), 'utf8').includes('dialog_page.bundle.js'));
@@ -84,6 +93,7 @@ test('every field and button of every dialog page is named by the rule', async (
     const node = await axNode(page, dialog);
     assert.equal(node.role, 'dialog', file);
     assert.equal(node.name, names[0][2], file);
+    assert.equal(node.description ?? '', description(names), file);
     assert.equal(await dialog.evaluate((e) => e.getAttribute('aria-modal')), 'true', file);
     // The colour switch is a landmark of its own, which a reader reaches
     // by its landmark keys from within the modal dialog.
@@ -198,7 +208,7 @@ test('a second dialog has the focus before its owner turns inert', async () => {
     const where = `${file} ${dialog}`;
     const page = await openPage(session.browser, session.server.base + file);
     const program = await page.evaluate(() => document.body.dataset.program);
-    const [caption, ...controls] = golden.get(`${program}_${dialog}`);
+    const [caption] = golden.get(`${program}_${dialog}`);
     await page.evaluate(() => {
       window.trail = [];
       let task = null;
@@ -229,12 +239,7 @@ test('a second dialog has the focus before its owner turns inert', async () => {
     assert.ok(trail.slice(0, arrived).every((t) => t.focus === String(owner) && t.inert.length === 0), where);
     const said = await focusedDialog(page);
     assert.equal(said.dialog?.name, caption[2], where);
-    // Its text, each static that labels no field, is its description.
-    const fieldNames = controls.filter(([, cls]) => cls === 'EDIT').map(([, , name]) => name);
-    const own = controls.filter(([, cls, name]) => cls === 'STATIC' && /[\p{L}\p{N}]/u.test(name) &&
-                                                   !fieldNames.some((f) => f.includes(name)));
-    // (The browser runs blanks together in a description.)
-    assert.equal(said.dialog.description ?? '', own.map(([, , name]) => name).join(' ').replace(/\s+/g, ' '), where);
+    assert.equal(said.dialog.description ?? '', description(golden.get(`${program}_${dialog}`)), where);
 
     await press(page, control(dialog, close));
     await page.waitForFunction((id) => !document.querySelector(`.dialog[data-dialog-id="${id}"]:not([hidden])`),
