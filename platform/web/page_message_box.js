@@ -7,6 +7,7 @@
 
 (function (P) {
   const { EVENT } = OrrerixCodes;
+  let boxOwner = null;  // the dialog under the open box
 
   function openMessageBox(caption, text, ownerHandle) {
     const backdrop = document.createElement('div');
@@ -48,18 +49,20 @@
     // the keys are the box's): the focus then comes back to a dialog that
     // never left, which a screen reader tells as it does a plain form's.
     if (owner) owner.inertWanted = false;
+    boxOwner = owner;
     ok.focus({ preventScroll: true });
   }
 
   // The focus goes back to the owner before the box goes (the program
   // enables the owner again right after), so that it never falls to the
-  // page in between: a screen reader hears the dialog again with its name,
-  // not a nameless one.
+  // page in between: a screen reader tells the control it comes back to,
+  // in the named dialog it never left, and no nameless one.
   function closeMessageBox() {
     const box = P.messageBox;
     P.messageBox = null;
     const shown = P.visibleDialogs();
-    const owner = shown[shown.length - 1];
+    const owner = boxOwner && !boxOwner.element.hidden ? boxOwner : shown[shown.length - 1];
+    boxOwner = null;
     if (owner) {
       owner.inertWanted = false;
       owner.element.inert = false;
