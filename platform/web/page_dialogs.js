@@ -240,7 +240,7 @@
   }
 
   // What the program writes into a field outside the focus, a result
-  // after Calculate above all, is said in its dialog's status region once
+  // after Calculate above all, is said in its dialog's live region once
   // the program has done (as a browser says an <output>): each field's
   // name and its new text.
   function spokenChange(record) {

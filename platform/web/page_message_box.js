@@ -45,10 +45,11 @@
     box.style.top = Math.max(0, Math.round(area.top + (area.height - box.offsetHeight) / 2)) + 'px';
     OrrerixScreen.fitMessageBox(box, owner && owner.element);
     P.messageBox = backdrop;
-    // Its owner stays in the tree (the backdrop keeps the mouse from it and
-    // the keys are the box's): the focus then comes back to a dialog that
-    // never left, which a screen reader tells as it does a plain form's.
-    if (owner) owner.inertWanted = false;
+    // Its owner, disabled for the box, stays in the tree (the backdrop keeps
+    // the mouse from it and the keys are the box's): the focus then comes
+    // back to a dialog that never left, which a screen reader tells as it
+    // does a plain form's.
+    if (owner && !owner.element.inert) owner.inertWanted = false;
     boxOwner = owner;
     ok.focus({ preventScroll: true });
   }
@@ -63,11 +64,7 @@
     const shown = P.visibleDialogs();
     const owner = boxOwner && !boxOwner.element.hidden ? boxOwner : shown[shown.length - 1];
     boxOwner = null;
-    if (owner) {
-      owner.inertWanted = false;
-      owner.element.inert = false;
-      P.takeFocus(owner, { returning: true });
-    }
+    if (owner) P.takeFocus(owner, { returning: true });
     if (box) box.remove();
   }
 
