@@ -126,8 +126,8 @@
     spoken.setAttribute('aria-live', 'polite');
     element.append(spoken);
     P.desktop.append(element);
-    dialogs.set(handle, { handle, element, title, client, spoken, caption, style, x, y, owner, focus: 0,
-                          enabled: true, inertWanted: false });
+    dialogs.set(handle, { handle, element, title, client, caption, style, x, y, owner, focus: 0 });
+    Object.assign(dialogs.get(handle), { spoken, enabled: true, inertWanted: false });
   }
 
   function addControl(dialogHandle, handle, id, className, style, x, y, w, h, text, underline, label, visible,
@@ -140,10 +140,10 @@
       kind = 'edit';
       element = document.createElement('input');
       element.type = 'text';
+      element.readOnly = (style & ES_READONLY) !== 0;
       element.value = text;
       element.autocomplete = 'off';
       element.spellcheck = false;
-      element.readOnly = (style & ES_READONLY) !== 0;
       if (label) element.setAttribute('aria-labelledby', elementId(label));
     } else if (className === 'BUTTON' && type === BS_GROUPBOX) {
       kind = 'group';
