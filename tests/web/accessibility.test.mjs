@@ -122,6 +122,17 @@ test('every field and button of every dialog page is named by the rule', async (
         if (ax.role === 'textbox' || ax.role === 'button') assert.equal(ax.name, name, `${file} ${cid}`);
       }
     }
+    // A unit written after its field is said with the field's name, not
+    // again on its own; a label before a field stays in the reading.
+    const after = await dialog.$$eval('input.control', (fields) => {
+      const units = {};  // a label's id -> whether it follows every field it names
+      for (const f of fields)
+        for (const id of (f.getAttribute('aria-labelledby') || '').split(' ').filter((i) => i))
+          units[id] = units[id] !== false && document.getElementById(id).offsetLeft >= f.offsetLeft + f.offsetWidth;
+      return units;
+    });
+    for (const [id, unit] of Object.entries(after))
+      assert.equal(outOfTree(await axNode(page, await page.$('#' + id))), unit, `${file}: ${id}`);
     assert.deepEqual(page.errors, []);
     await page.close();
   }
