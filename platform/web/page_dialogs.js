@@ -241,8 +241,8 @@
 
   // What the program writes into a field outside the focus, a result
   // after Calculate above all, is said in its dialog's live region once
-  // the program has done (as a browser says an <output>): each field's
-  // name and its new text.
+  // the program has done (as a browser says an <output>): each field as
+  // its row reads, its caption, its new text and its unit.
   function spokenChange(record) {
     const dialog = dialogs.get(record.dialog);
     if (!dialog || dialog.element.hidden || record.element === document.activeElement) return;
@@ -258,7 +258,7 @@
     ? -1 : 1);
   function sayChanges(dialog) {
     const lines = [...dialog.changed].filter((r) => r.element.isConnected && r.element.value !== '')
-      .sort(inReadingOrder).map((r) => `${nameOf(r.element)} ${r.element.value}`.trim());
+      .sort(inReadingOrder).map(rowOf);
     dialog.changed = null;
     --P.changesToSay;
     if (!lines.length) return;
@@ -270,12 +270,15 @@
     }));
   }
 
-  // A field's name as the browser computes it from its label references.
-  function nameOf(element) {
-    const label = element.getAttribute('aria-label');
-    if (label) return label;
-    const labels = (element.getAttribute('aria-labelledby') || '').split(/\s+/).map((id) => document.getElementById(id));
-    return labels.filter((l) => l).map((l) => l.textContent.trim()).filter((t) => t !== '').join(' ');
+  // A field's row as a sighted user reads it: the labels that name it
+  // (settleReading found which are units after it), its text, its units.
+  function rowOf(record) {
+    const e = record.element;
+    const labels = (e.getAttribute('aria-labelledby') || '').split(/\s+/)
+      .map((id) => recordOf.get(document.getElementById(id))).filter((r) => r);
+    const text = (rs) => rs.map((r) => r.element.textContent.trim()).filter((t) => t !== '');
+    const before = labels.length ? text(labels.filter((r) => !r.unit)) : [e.getAttribute('aria-label') || ''];
+    return [...before, e.value, ...text(labels.filter((r) => r.unit))].join(' ').trim();
   }
 
   function setControlEnabled(record, enabled) {

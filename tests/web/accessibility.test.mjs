@@ -139,7 +139,7 @@ test('every field and button of every dialog page is named by the rule', async (
 });
 
 // Results as the live region of their dialog says them once the program
-// has done: each changed field's name and text, and nothing of what the
+// has done: each changed field as its row reads, and nothing of what the
 // user typed. Kalendo2 changes three fields at once.
 const calculations = [
   { file: 'Zoomet2.html', dialog: 100, inputs: [[102, '1000'], [103, '25']], calculate: 106, results: [104] },
@@ -158,12 +158,18 @@ test('a result changed by Calculate is said in the dialog\'s live region', async
     for (const [id, text] of inputs) await typeInto(page, control(dialog, id), text);
     assert.deepEqual(await status(), [], `${file}: typing is said as a result`);
     await press(page, control(dialog, calculate));
+    // Each result as its row reads: the labels before the field, its
+    // text, the units after it (the labels are those that name it).
     const said = [];
     for (const id of results) {
-      const ax = await axNode(page, await page.$(control(dialog, id)));
-      const value = await valueOf(page, control(dialog, id));
-      assert.notEqual(value, '', `${file} ${id}`);
-      said.push(`${ax.name} ${value}`);
+      const row = await page.$eval(control(dialog, id), (f) => {
+        const labels = f.getAttribute('aria-labelledby').split(' ').map((l) => document.getElementById(l));
+        const after = (l) => l.offsetLeft >= f.offsetLeft + f.offsetWidth;
+        return [...labels.filter((l) => !after(l)).map((l) => l.textContent), f.value,
+                ...labels.filter(after).map((l) => l.textContent)];
+      });
+      assert.ok(row.some((t) => /^[0-9.]+$/.test(t)), `${file} ${id}: ${row}`);
+      said.push(row.join(' '));
     }
     assert.deepEqual(await status(), said, file);
     assert.deepEqual(page.errors, []);
