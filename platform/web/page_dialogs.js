@@ -302,13 +302,15 @@
   // A dialog disabled while it owns another turns inert only once the focus
   // is in the other, a task and a frame later: a screen reader then hears
   // the focus arrive in the new dialog, with its name and text, before the
-  // owner leaves its tree.
+  // owner's controls leave its tree. The dialog itself stays, with its
+  // name: one taken out and put back is a nameless "dialog" to Orca when
+  // the focus comes back.
   function setEnabled(handle, enabled) {
     const dialog = dialogs.get(handle);
     if (dialog) {
       dialog.enabled = enabled;
       dialog.inertWanted = !enabled;
-      if (enabled) dialog.element.inert = false;
+      if (enabled) dialog.client.inert = false;
       dialog.element.classList.toggle('disabled', !enabled);
       if (enabled) P.takeFocus(dialog);
       else if (!dialog.element.contains(document.activeElement)) focusArrived();
@@ -346,14 +348,14 @@
   // frame, or a while later where the page draws no frames (a page in the
   // background).
   function focusArrived() {
-    if (P.inertPlanned || ![...dialogs.values()].some((d) => d.inertWanted && !d.element.inert)) return;
+    if (P.inertPlanned || ![...dialogs.values()].some((d) => d.inertWanted && !d.client.inert)) return;
     P.inertPlanned = true;
     let done = false;
     const settle = () => {
       if (done) return;
       done = true;
       P.inertPlanned = false;
-      for (const d of dialogs.values()) if (d.inertWanted) d.element.inert = true;
+      for (const d of dialogs.values()) if (d.inertWanted) d.client.inert = true;
     };
     requestAnimationFrame(() => setTimeout(settle));
     setTimeout(settle, 200);

@@ -49,7 +49,7 @@
     // the mouse from it and the keys are the box's): the focus then comes
     // back to a dialog that never left, which a screen reader tells as it
     // does a plain form's.
-    if (owner && !owner.element.inert) owner.inertWanted = false;
+    if (owner && !owner.client.inert) owner.inertWanted = false;
     boxOwner = owner;
     ok.focus({ preventScroll: true });
   }

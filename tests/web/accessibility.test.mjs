@@ -210,7 +210,8 @@ test('the message box is a dialog named by its caption, described by its text, s
 });
 
 // A dialog opened over its owner: the focus arrives in it while the owner
-// is still in the tree, and the owner turns inert in a later task; the
+// is still in the tree, and the owner's controls turn inert in a later
+// task, the owner itself staying in the tree with its name; the
 // reader finds the focus in the new dialog with its name and its text.
 // Closed, the focus is back in the owner, named again.
 const secondDialogs = [
@@ -231,7 +232,8 @@ test('a second dialog has the focus before its owner turns inert', async () => {
       let task = null;
       const idOf = (e) => e.closest('[data-dialog-id]').dataset.dialogId;
       document.addEventListener('focusin', (e) => {
-        const inert = [...document.querySelectorAll('.dialog[data-dialog-id]')].filter((d) => d.inert).map(idOf);
+        const inert = [...document.querySelectorAll('.dialog[data-dialog-id] > .client')].filter((c) => c.inert)
+          .map(idOf);
         trail.push({ focus: idOf(e.target), inert });
         task = { over: false };
         const now = task;
@@ -257,13 +259,16 @@ test('a second dialog has the focus before its owner turns inert', async () => {
     const said = await focusedDialog(page);
     assert.equal(said.dialog?.name, caption[2], where);
     assert.equal(said.dialog.description ?? '', description(golden.get(`${program}_${dialog}`)), where);
+    const ownerCaption = golden.get(`${program}_${owner}`)[0][2];
+    const ownerNode = await axNode(page, await page.$(`.dialog[data-dialog-id="${owner}"]`));
+    assert.deepEqual([ownerNode?.role, ownerNode?.name], ['dialog', ownerCaption], `${where}: the owner left the tree`);
 
     await press(page, control(dialog, close));
     await page.waitForFunction((id) => !document.querySelector(`.dialog[data-dialog-id="${id}"]:not([hidden])`),
                                { polling: 20 }, dialog);
     await waitForIdle(page);
-    assert.equal(await page.$eval(`.dialog[data-dialog-id="${owner}"]`, (d) => d.inert), false, where);
-    assert.equal((await focusedDialog(page)).dialog?.name, golden.get(`${program}_${owner}`)[0][2], where);
+    assert.equal(await page.$eval(`.dialog[data-dialog-id="${owner}"] > .client`, (c) => c.inert), false, where);
+    assert.equal((await focusedDialog(page)).dialog?.name, ownerCaption, where);
     assert.deepEqual(page.errors, []);
     await page.close();
   }

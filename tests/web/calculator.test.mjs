@@ -101,7 +101,8 @@ test('Calculate gives the result of the headless run, and the zero message', asy
   assert.deepEqual(await messageBox(page), { caption: JSON.parse(caption), text: JSON.parse(text) });
   // The dialog under the box is disabled but stays in a screen reader's
   // tree, for the focus to come back to; the backdrop keeps the mouse off.
-  assert.deepEqual(await page.$eval('.dialog[data-dialog-id="100"]', (d) => [d.classList.contains('disabled'), d.inert]),
+  assert.deepEqual(await page.$eval('.dialog[data-dialog-id="100"]',
+                                    (d) => [d.classList.contains('disabled'), d.querySelector('.client').inert]),
                    [true, false]);
   await dialogScreenshot(page, 'web-zoomet2-message');
   await page.click('[data-message-box] [data-control-id="1"]');
