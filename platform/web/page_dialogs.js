@@ -30,9 +30,8 @@
   // The user's input on the controls, heard once for all of them: typing in
   // an edit field, a button pressed, a focus the browser or a screen reader
   // moves (the dialog manager's focus too, as if Tab had moved it: Space then
-  // presses that button).
-  // A dialog disabled under a dialog it owns takes no input, also in the
-  // moment before it turns inert.
+  // presses that button). A disabled dialog takes none, also before its
+  // controls turn inert (setEnabled).
   const controlOf = (target, kind) => {
     const record = target instanceof Element ? recordOf.get(target.closest('.control')) : undefined;
     const dialog = record && dialogs.get(record.dialog);
