@@ -67,8 +67,14 @@ var OrrerixScheme = (function () {
     apply();
   }
 
-  // The switch: a small list in the page's corner, away from the dialogs.
+  // The switch: a small list in the page's corner, away from the dialogs,
+  // in a landmark of its own, so that a screen reader reaches it from
+  // within a modal dialog by its landmark keys. (Made part of the dialog
+  // instead, moving with the dialog shown last, it kept a second dialog
+  // from being announced.)
   function addSwitch() {
+    const landmark = document.createElement('aside');
+    landmark.setAttribute('aria-label', 'Colour scheme');
     const label = document.createElement('label');
     label.className = 'scheme-switch';
     label.append('Colours');
@@ -77,7 +83,8 @@ var OrrerixScheme = (function () {
     select.value = choice();
     select.addEventListener('change', () => choose(select.value));
     label.append(select);
-    document.body.append(label);
+    landmark.append(label);
+    document.body.append(landmark);
   }
 
   // What can wait until the page is up (page_start.js calls it then): the

@@ -11,7 +11,11 @@ var Orrerix = (function () {
   // 80 columns, or as many as a phone's width holds (the page's padding and
   // the terminal's scroll bar beside them).
   const cols = OrrerixScreen.terminalColumns(80, `${fontSize}px ${fontFamily}`, 24);
-  const term = new Terminal({ convertEol: true, cols, rows: 40, cursorBlink: true, fontFamily, fontSize });
+  // In its screen-reader mode the terminal keeps its rows in the page's
+  // accessibility tree and speaks what the program writes: its prompts and
+  // its report.
+  const term = new Terminal({ convertEol: true, cols, rows: 40, cursorBlink: true, fontFamily, fontSize,
+                              screenReaderMode: true });
   term.open(document.getElementById('terminal'));
   // The terminal in the page's colour scheme; classic keeps its own colours.
   function schemeTheme() {

@@ -12,6 +12,7 @@
   const WS_CAPTION = 0x00C00000, WS_SYSMENU = 0x00080000, WS_EX_TOOLWINDOW = 0x80;
   const DS_ABSALIGN = 0x1, DS_CENTER = 0x800;
   const BS_TYPEMASK = 0xF, BS_DEFPUSHBUTTON = 0x1, BS_GROUPBOX = 0x7;
+  const ES_READONLY = 0x800;
 
   // --- the dialog font ------------------------------------------------------
 
@@ -29,10 +30,12 @@
   // The user's input on the controls, heard once for all of them: typing in
   // an edit field, a button pressed, a focus the browser or a screen reader
   // moves (the dialog manager's focus too, as if Tab had moved it: Space then
-  // presses that button).
+  // presses that button). A disabled dialog takes none, also before its
+  // controls turn inert (setEnabled).
   const controlOf = (target, kind) => {
     const record = target instanceof Element ? recordOf.get(target.closest('.control')) : undefined;
-    return record && record.kind === kind && !record.element.disabled ? record : null;
+    const dialog = record && dialogs.get(record.dialog);
+    return record && record.kind === kind && !record.element.disabled && dialog && dialog.enabled ? record : null;
   };
   P.desktop.addEventListener('input', (e) => {
     const r = controlOf(e.target, 'edit');
@@ -49,6 +52,7 @@
   P.desktop.addEventListener('focusin', (e) => {
     const r = controlOf(e.target, 'edit') || controlOf(e.target, 'button');
     if (r && !P.focusing) P.post({ kind: EVENT.focus, dialog: r.dialog, id: r.id });
+    if (r) focusArrived();
   });
 
   // A caption as the program parsed it: the text without its mnemonic
@@ -71,10 +75,13 @@
 
   // A caption bar: the title and, when `onClose` is given, the close box.
   // `keepFocus` keeps a click on the box from taking the focus off the
-  // dialog's controls; `tabStop` lets Tab reach the box.
+  // dialog's controls; `tabStop` lets Tab reach the box. A screen reader
+  // hears the caption as the dialog's name, so the bar itself is out of
+  // its tree (the close box is the mouse's: Esc and Alt+F4 do its work).
   function captionBar(caption, onClose, { keepFocus = false, tabStop = false } = {}) {
-    const bar = document.createElement('header');
+    const bar = document.createElement('div');
     bar.className = 'caption';
+    if (!tabStop) bar.setAttribute('aria-hidden', 'true');
     const title = document.createElement('span');
     title.className = 'title';
     title.textContent = caption;
@@ -110,8 +117,16 @@
     client.style.height = h + 'px';
     element.append(bar, client);
     element.setAttribute('aria-label', caption);
+    // What the program writes into its fields is said here (spokenChange):
+    // a live region of no role of its own, which a reader reading the
+    // dialog passes by while it is empty.
+    const spoken = document.createElement('div');
+    spoken.className = 'spoken';
+    spoken.setAttribute('aria-live', 'polite');
+    element.append(spoken);
     P.desktop.append(element);
     dialogs.set(handle, { handle, element, title, client, caption, style, x, y, owner, focus: 0 });
+    Object.assign(dialogs.get(handle), { spoken, enabled: true, inertWanted: false });
   }
 
   // `labels`: the handles of the controls that name an edit field, separated
@@ -126,6 +141,7 @@
       kind = 'edit';
       element = document.createElement('input');
       element.type = 'text';
+      element.readOnly = (style & ES_READONLY) !== 0;
       element.value = text;
       element.autocomplete = 'off';
       element.spellcheck = false;
@@ -149,7 +165,7 @@
     element.dataset.controlId = String(id);
     element.style.cssText = `left: ${x}px; top: ${y}px; width: ${w}px; height: ${h}px`;
     element.hidden = !visible;
-    const record = { handle, dialog: dialogHandle, id, kind, element };
+    const record = { handle, dialog: dialogHandle, id, kind, element, x, w };
     controls.set(handle, record);
     recordOf.set(element, record);
     showText(record, text, underline);
@@ -157,17 +173,113 @@
     dialog.client.append(element);
   }
 
+  // Text without a letter or a digit ("*****", "") only decorates.
+  const decorative = (text) => !/[\p{L}\p{N}]/u.test(text);
+
   function showText(record, text, underline) {
     const e = record.element;
     if (record.kind === 'edit') {
       // Keystrokes still in the queue carry newer text than the program's.
-      if (!P.typingIn(record.handle) && e.value !== text) e.value = text;
+      if (!P.typingIn(record.handle) && e.value !== text) {
+        e.value = text;
+        spokenChange(record);
+      }
     } else if (record.kind === 'group') {
       setCaption(e.firstChild, text, underline);
       e.firstChild.hidden = text === '';
+      // An empty group box only frames.
+      setHidden(e, text === '');
     } else {
       setCaption(e, text, underline);
+      if (record.kind !== 'static') return;
+      record.decorative = decorative(text);
+      readingOrder(record);
+      const dialog = dialogs.get(record.dialog);
+      if (dialog && !dialog.element.hidden) settleReading(dialog);
     }
+  }
+
+  // A static stays in a screen reader's reading when it says something of
+  // its own or labels a field from before it; a decoration, and a unit
+  // after its field (whose name or description holds it), is left out.
+  // The fields refer to their labels by id, which names them even when
+  // the label itself is out of the reading.
+  function readingOrder(record) {
+    if (record.kind !== 'static') return;
+    setHidden(record.element, record.decorative || record.unit === true);
+  }
+  // Out of a screen reader's tree, or back in it.
+  function setHidden(element, hidden) {
+    if (hidden) element.setAttribute('aria-hidden', 'true');
+    else element.removeAttribute('aria-hidden');
+  }
+  const referenced = (field) => ['aria-labelledby', 'aria-describedby']
+    .flatMap((a) => (field.getAttribute(a) || '').split(/\s+/)).filter((id) => id !== '');
+  // The dialog's statics sorted out once it is shown, by their template
+  // places: the units; and in a dialog without fields (a help or an about
+  // box, a list of choices) the text that describes it, said with its name
+  // as the focus arrives in it, as a screen reader says a desktop dialog's
+  // labels. (A dialog with fields is read by its fields' names.)
+  function settleReading(dialog) {
+    const units = new Map();  // a referenced static -> whether it follows every field naming it
+    for (const field of dialog.client.querySelectorAll('input.control')) {
+      const f = recordOf.get(field);
+      for (const id of referenced(field)) {
+        const r = recordOf.get(document.getElementById(id));
+        if (r && r.kind === 'static') units.set(r, units.get(r) !== false && r.x >= f.x + f.w);
+      }
+    }
+    for (const [r, unit] of units) {
+      r.unit = unit;
+      readingOrder(r);
+    }
+    const records = [...dialog.client.children].map((e) => recordOf.get(e)).filter((r) => r);
+    const own = records.some((r) => r.kind === 'edit') ? [] : records.filter((r) => r.kind === 'static' &&
+      !r.decorative && !r.element.hidden && r.element.textContent !== dialog.caption);
+    if (own.length) dialog.element.setAttribute('aria-describedby', own.map((r) => r.element.id).join(' '));
+    else dialog.element.removeAttribute('aria-describedby');
+  }
+
+  // What the program writes into a field outside the focus, a result
+  // after Calculate above all, is said in its dialog's live region once
+  // the program has done (as a browser says an <output>): each field as
+  // its row reads, its caption, its new text and its unit.
+  function spokenChange(record) {
+    const dialog = dialogs.get(record.dialog);
+    if (!dialog || dialog.element.hidden || record.element === document.activeElement) return;
+    if (!dialog.changed) {
+      dialog.changed = new Set();
+      ++P.changesToSay;
+      setTimeout(() => sayChanges(dialog));
+    }
+    dialog.changed.add(record);
+  }
+  // The fields are said in their reading order.
+  const inReadingOrder = (a, b) => (a.element.compareDocumentPosition(b.element) & Node.DOCUMENT_POSITION_FOLLOWING
+    ? -1 : 1);
+  function sayChanges(dialog) {
+    const lines = [...dialog.changed].filter((r) => r.element.isConnected && r.element.value !== '')
+      .sort(inReadingOrder).map(rowOf);
+    dialog.changed = null;
+    --P.changesToSay;
+    if (!lines.length) return;
+    // New nodes each time: the same result again is said again.
+    dialog.spoken.replaceChildren(...lines.map((line) => {
+      const p = document.createElement('p');
+      p.textContent = line;
+      return p;
+    }));
+  }
+
+  // A field's row as a sighted user reads it: the labels that name it
+  // (settleReading found which are units after it), its text, its units.
+  function rowOf(record) {
+    const e = record.element;
+    const labels = (e.getAttribute('aria-labelledby') || '').split(/\s+/)
+      .map((id) => recordOf.get(document.getElementById(id))).filter((r) => r);
+    const text = (rs) => rs.map((r) => r.element.textContent.trim()).filter((t) => t !== '');
+    const before = labels.length ? text(labels.filter((r) => !r.unit)) : [e.getAttribute('aria-label') || ''];
+    return [...before, e.value, ...text(labels.filter((r) => r.unit))].join(' ').trim();
   }
 
   function setControlEnabled(record, enabled) {
@@ -188,12 +300,21 @@
     if (record) showText(record, text, underline);
   }
 
+  // A dialog disabled while it owns another turns inert only once the focus
+  // is in the other, a task and a frame later: a screen reader then hears
+  // the focus arrive in the new dialog, with its name and text, before the
+  // owner's controls leave its tree. The dialog itself stays, with its
+  // name: one taken out and put back is a nameless "dialog" to Orca when
+  // the focus comes back.
   function setEnabled(handle, enabled) {
     const dialog = dialogs.get(handle);
     if (dialog) {
-      dialog.element.inert = !enabled;
+      dialog.enabled = enabled;
+      dialog.inertWanted = !enabled;
+      if (enabled) dialog.client.inert = false;
       dialog.element.classList.toggle('disabled', !enabled);
       if (enabled) P.takeFocus(dialog);
+      else if (!dialog.element.contains(document.activeElement)) focusArrived();
       return;
     }
     const record = controls.get(handle);
@@ -223,6 +344,24 @@
   }
   OrrerixScreen.onWidthChange(() => visibleDialogs().forEach(place));
 
+  // The owners waiting to turn inert do so after the focus has arrived in
+  // another dialog (or there is none to arrive), in a task after the next
+  // frame, or a while later where the page draws no frames (a page in the
+  // background).
+  function focusArrived() {
+    if (P.inertPlanned || ![...dialogs.values()].some((d) => d.inertWanted && !d.client.inert)) return;
+    P.inertPlanned = true;
+    let done = false;
+    const settle = () => {
+      if (done) return;
+      done = true;
+      P.inertPlanned = false;
+      for (const d of dialogs.values()) if (d.inertWanted) d.client.inert = true;
+    };
+    requestAnimationFrame(() => setTimeout(settle));
+    setTimeout(settle, 200);
+  }
+
   function showDialog(handle, visible) {
     const dialog = dialogs.get(handle);
     if (!dialog) return;
@@ -230,6 +369,7 @@
     if (visible) {
       dialog.shownAt = ++P.stacking;
       dialog.element.style.zIndex = String(P.stacking);
+      settleReading(dialog);
       P.withLayout(() => place(dialog));
       P.takeFocus(dialog);
     }
@@ -257,6 +397,6 @@
 
   Object.assign(P, {
     dialogs, controls, measuredFont, captionBar, createDialog, addControl, setText, setEnabled, showDialog,
-    destroyDialog, visibleDialogs,
+    destroyDialog, visibleDialogs, focusArrived,
   });
 })(OrrerixPage);

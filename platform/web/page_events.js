@@ -12,9 +12,13 @@ var OrrerixPage = (function () {
     desktop: document.getElementById('desktop'),
     params: new URLSearchParams(location.search),
     // State more than one script reads: the program has ended; the page
-    // itself is moving the focus; the open message box; the topmost z-index.
+    // itself is moving the focus; a disabled owner waits to turn inert; the
+    // dialogs whose changed fields wait to be said; the open message box;
+    // the topmost z-index.
     ended: false,
     focusing: false,
+    inertPlanned: false,
+    changesToSay: 0,
     messageBox: null,
     stacking: 10,
   };
@@ -63,7 +67,8 @@ var OrrerixPage = (function () {
   // Whether the program has taken every event and waits for the next, or
   // has ended, with the page's work for it done: the moment a test reads
   // the page back.
-  const idle = () => queue.length === 0 && layoutWork.length === 0 && (wake !== null || P.ended);
+  const idle = () => queue.length === 0 && layoutWork.length === 0 && !P.inertPlanned && P.changesToSay === 0 &&
+    (wake !== null || P.ended);
 
   // Whether a keystroke in the control is still in the queue: it carries
   // newer text than the program's.

@@ -11,12 +11,15 @@
 
   // Gives the browser's focus to the dialog's focus control; a field reached
   // this way shows its whole text selected, as one reached by Tab does.
-  // (Once the page is laid out: focusing lays it out.)
-  function takeFocus(dialog) {
+  // (Once the page is laid out: focusing lays it out.) `returning`: the
+  // focus comes back from a message box to its owner, which the program
+  // enables again next.
+  function takeFocus(dialog, { returning = false } = {}) {
     P.withLayout(() => {
-      if (dialog.element.hidden || dialog.element.inert || P.messageBox) return;
+      if (dialog.element.hidden || !(dialog.enabled || returning) || P.messageBox) return;
       const record = P.controls.get(dialog.focus);
-      if (!record || document.activeElement === record.element) return;
+      if (!record) return P.focusArrived();
+      if (document.activeElement === record.element) return;
       P.focusing = true;
       record.element.focus({ preventScroll: true });
       P.focusing = false;

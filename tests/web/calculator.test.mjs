@@ -99,12 +99,16 @@ test('Calculate gives the result of the headless run, and the zero message', asy
   const message = expected.find((l) => l.startsWith('message '));
   const [, caption, text] = /^message (".*") (".*") \d+$/.exec(message).slice(0);
   assert.deepEqual(await messageBox(page), { caption: JSON.parse(caption), text: JSON.parse(text) });
-  assert.equal(await page.$eval('.dialog[data-dialog-id="100"]', (d) => d.inert), true);
+  // The dialog under the box is disabled but stays in a screen reader's
+  // tree, for the focus to come back to; the backdrop keeps the mouse off.
+  assert.deepEqual(await page.$eval('.dialog[data-dialog-id="100"]',
+                                    (d) => [d.classList.contains('disabled'), d.querySelector('.client').inert]),
+                   [true, false]);
   await dialogScreenshot(page, 'web-zoomet2-message');
   await page.click('[data-message-box] [data-control-id="1"]');
   await waitForIdle(page);
   assert.equal(await page.$('[data-message-box]'), null);
-  assert.equal(await page.$eval('.dialog[data-dialog-id="100"]', (d) => d.inert), false);
+  assert.equal(await page.$eval('.dialog[data-dialog-id="100"]', (d) => d.classList.contains('disabled')), false);
 
   await press(page, field(105));
   await page.waitForFunction(() => document.body.dataset.exitCode !== undefined, { polling: 20 });

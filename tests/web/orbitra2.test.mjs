@@ -13,7 +13,7 @@ import {
 const env = await requirements(['Calculators/Orbitra2']);
 const session = browserSession(env);
 
-const inert = (page, id) => page.$eval(`.dialog[data-dialog-id="${id}"]`, (d) => d.inert);
+const inert = (page, id) => page.$eval(`.dialog[data-dialog-id="${id}"] > .client`, (c) => c.inert);
 
 test('nested modal dialogs, as headless', async () => {
   const script = 'click 107\ntype 108 1.989e30\ntype 109 149597870\nclick 114\n' +
