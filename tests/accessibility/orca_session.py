@@ -168,6 +168,7 @@ class Desktop:
                                stdout=subprocess.PIPE, text=True)
         self.processes.append(bus)
         env['DBUS_SESSION_BUS_ADDRESS'] = read_line(bus.stdout, 'dbus-daemon')
+        bus.stdout.close()
         self._start_accessibility_bus()
         self._start_window_manager()
         self._start_speech_dispatcher()
@@ -182,9 +183,13 @@ class Desktop:
             None, None)
 
     def _call(self, name, path, interface, method, args, reply='(v)'):
+        return self._call_on(self.session, name, path, interface, method, args, reply)
+
+    @staticmethod
+    def _call_on(bus, name, path, interface, method, args, reply):
         from gi.repository import Gio, GLib
-        return self.session.call_sync(name, path, interface, method, args, GLib.VariantType(reply),
-                                      Gio.DBusCallFlags.NONE, int(SAFETY_SECONDS * 1000), None).unpack()
+        return bus.call_sync(name, path, interface, method, args, GLib.VariantType(reply),
+                             Gio.DBusCallFlags.NONE, int(SAFETY_SECONDS * 1000), None).unpack()
 
     def _start_accessibility_bus(self):
         # Asking for its address starts the launcher by activation, which
@@ -209,6 +214,25 @@ class Desktop:
     def set_status(self, name, value):
         self._call('org.a11y.Bus', '/org/a11y/bus', 'org.freedesktop.DBus.Properties', 'Set',
                    self._variant('(ssv)', ('org.a11y.Status', name, self._variant('b', value))), '()')
+
+    def accessible_pids(self):
+        """The processes of the applications the accessibility registry holds."""
+        from gi.repository import Gio
+        if not getattr(self, 'a11y', None):
+            self.a11y = Gio.DBusConnection.new_for_address_sync(
+                self.a11y_address,
+                Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION,
+                None, None)
+        pids = set()
+        for name, _ in self._call_on(self.a11y, 'org.a11y.atspi.Registry', '/org/a11y/atspi/accessible/root',
+                                     'org.a11y.atspi.Accessible', 'GetChildren', None, '(a(so))')[0]:
+            try:
+                pids.add(self._call_on(self.a11y, 'org.freedesktop.DBus', '/org/freedesktop/DBus',
+                                       'org.freedesktop.DBus', 'GetConnectionUnixProcessID',
+                                       self._variant('(s)', (name,)), '(u)')[0])
+            except Exception:  # an application that has just left
+                pass
+        return pids
 
     def _start_window_manager(self):
         # openbox runs its start-up command once it manages the screen; the

@@ -37,6 +37,8 @@ def setUpModule():
 
 
 def tearDownModule():
+    if site:
+        site.close()
     if desktop:
         desktop.close()
 
@@ -81,6 +83,10 @@ class Window:
         found = []
         wait_until(lambda: found.extend(windows(caption) - before) or found, 'window %r shown' % caption)
         self.id = found[0]
+        # Keys typed before the program is on the accessibility bus would
+        # reach no reader.
+        wait_until(lambda: self.process.pid in desktop.accessible_pids(),
+                   '%s on the accessibility bus' % os.path.basename(argv[-1]))
 
     def activate(self):
         desktop.xdotool('windowactivate', '--sync', self.id)
@@ -102,18 +108,10 @@ def type_keys(*keys):
             desktop.xdotool('key', '--delay', '40', k)
 
 
-def said(what):
-    """What Orca said since the mark, waited for until predicate holds."""
-    return desktop.speech.wait(what, 'what was expected')
-
-
-def expect(test, predicate, what):
-    """Waits for speech that makes predicate true; fails saying what and
-    printing the speech."""
-    try:
-        return desktop.speech.wait(predicate, what)
-    except AssertionError as e:
-        test.fail(str(e))
+def expect(predicate, what):
+    """Waits for speech that makes predicate true; fails saying what was
+    expected and what Orca said."""
+    return desktop.speech.wait(predicate, what)
 
 
 @dataclass
@@ -121,19 +119,18 @@ class Calculator:
     argv: list
     caption: str
     first: str  # the field focused on opening
-    second: str
-    menu: tuple  # the field's edit menu, in order
+    menu: tuple  # the items of the field's edit menu
 
 
 GTK = Calculator([sys.executable, os.path.join(HERE, 'orca_gtk_reference.py')], 'Magnification',
-                 'Objective focal length (mm):', 'Eyepiece focal length (mm):',
+                 'Objective focal length (mm):',
                  ('Cut', 'Copy', 'Paste', 'Delete', 'Select All', 'Insert Emoji'))
 MESSAGE = 'Enter a number above zero.'
 
 
 def zoomet2():
     return Calculator([os.path.join(SUITE, 'Calculators', 'Zoomet2')], 'Magnification',
-                      'Telescope focal length (mm):', 'Eyepiece focal length (mm):',
+                      'Telescope focal length (mm):',
                       ('Undo', 'Cut', 'Copy', 'Paste', 'Delete', 'Select All'))
 
 
@@ -150,7 +147,7 @@ class CalculatorSpeech:
 
     def opening(self):
         c = self.calculator()
-        return expect(self, lambda s: in_order(s, c.caption, c.first),
+        return expect(lambda s: in_order(s, c.caption, c.first),
                       'the window %r and its field %r on opening' % (c.caption, c.first))
 
     def test_window_and_focused_field_spoken_on_opening(self):
@@ -159,7 +156,7 @@ class CalculatorSpeech:
     def test_digits_echoed_as_typed(self):
         desktop.speech.mark()
         type_keys('"1000"')
-        expect(self, lambda s: [x.strip() for x in s if x.strip().isdigit()] == list('1000'),
+        expect(lambda s: [x.strip() for x in s if x.strip().isdigit()] == list('1000'),
                'each digit of 1000 as it was typed')
 
     def test_result_value_spoken_when_focused(self):
@@ -167,7 +164,7 @@ class CalculatorSpeech:
         type_keys('"1000"', 'Tab', '"25"', 'Tab', 'space')
         desktop.speech.mark()
         type_keys('Tab')
-        expect(self, lambda s: any('Result:' in x and '40' in words(x) for x in s),
+        expect(lambda s: any('Result:' in x and '40' in words(x) for x in s),
                'the result field with its value 40')
 
     def test_edit_menu_opened_read_and_left(self):
@@ -176,22 +173,22 @@ class CalculatorSpeech:
         type_keys('"1000"', 'shift+Home')
         desktop.speech.mark()
         type_keys('shift+F10')
-        expect(self, lambda s: any('menu' in words(x) or any(x.strip().startswith(i) for i in c.menu) for x in s),
+        expect(lambda s: any('menu' in words(x) or any(x.strip().startswith(i) for i in c.menu) for x in s),
                'the edit menu opened')
         desktop.speech.mark()
         type_keys('Down')
-        expect(self, lambda s: any(x.strip().startswith(i) for x in s for i in c.menu),
+        expect(lambda s: any(x.strip().startswith(i) for x in s for i in c.menu),
                'an item of the edit menu %r as Down moves' % (c.menu,))
         desktop.speech.mark()
         type_keys('Escape')
-        expect(self, lambda s: any(c.first in x for x in s), 'the field %r again after Escape' % c.first)
+        expect(lambda s: any(c.first in x for x in s), 'the field %r again after Escape' % c.first)
 
     def test_message_spoken_once_and_focus_back_after(self):
         desktop.speech.mark()
         type_keys('Tab', 'Tab', 'space')
-        expect(self, lambda s: in_order(s, MESSAGE, 'OK'), 'the message %r and its OK button' % MESSAGE)
+        expect(lambda s: in_order(s, MESSAGE, 'OK'), 'the message %r and its OK button' % MESSAGE)
         type_keys('Return')
-        lines = expect(self, lambda s: in_order(s, MESSAGE, 'OK', 'Calculate'),
+        lines = expect(lambda s: in_order(s, MESSAGE, 'OK', 'Calculate'),
                        'the Calculate button again once the message box closed')
         box = lines[:max(k for k, x in enumerate(lines) if 'Calculate' in x)]
         self.assertEqual(sum(x.count(MESSAGE) for x in box), 1,
@@ -222,14 +219,14 @@ class SuitePrograms(unittest.TestCase):
         for _ in range(20):
             desktop.speech.mark()
             type_keys('Tab')
-            if any('Neptune' in x for x in said(lambda s: s)):
+            if any('Neptune' in x for x in expect(lambda s: s, 'anything after Tab')):
                 break
         else:
             self.fail('Tab never reached Neptune (7)')
         for _ in range(2):
             desktop.speech.mark()
             type_keys('Tab')
-            lines = said(lambda s: s)
+            lines = expect(lambda s: s, 'anything after Tab')
         self.assertTrue(any('Day (dd):' in x for x in lines),
                         'the Day field is not spoken as "Day (dd):"; Orca said:\n' + transcript(lines))
 
@@ -244,7 +241,7 @@ class SuitePrograms(unittest.TestCase):
         tool = []
         wait_until(lambda: tool.extend(windows('Magnification') - before) or tool, 'Zoomet2 started')
         self.addCleanup(kill_window_owner, tool[0])
-        expect(self, lambda s: any('Magnification dialog' in x for x in s) and
+        expect(lambda s: any('Magnification dialog' in x for x in s) and
                any('Telescope focal length (mm):' in x for x in s),
                'the tool started, its window "Magnification" and its field')
 
@@ -299,6 +296,20 @@ class Quiet(http.server.SimpleHTTPRequestHandler):
         pass
 
 
+site = None
+
+
+def served_site():
+    """The site, served from the first page test on (skips without it)."""
+    global site
+    reason = site_missing()
+    if reason:
+        raise unittest.SkipTest(reason)
+    if site is None:
+        site = Site()
+    return site
+
+
 def site_missing():
     if not SITE or not os.path.exists(os.path.join(SITE, ZOOMET2_PAGE.file)):
         return 'the web build is missing (make web)'
@@ -313,14 +324,7 @@ class PageSpeech:
 
     @classmethod
     def setUpClass(cls):
-        reason = site_missing()
-        if reason:
-            raise unittest.SkipTest(reason)
-        cls.site = Site()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.site.close()
+        cls.site = served_site()
 
     def setUp(self):
         self.browser = open_page(self, self.site, self.page.file, self.page.first)
@@ -329,19 +333,23 @@ class PageSpeech:
         type_keys('"1000"', 'Tab', '"25"', 'Tab')
         desktop.speech.mark()
         type_keys('space')
-        expect(self, lambda s: any('40' in words(x) for x in s), 'the result 40 once Calculate is pressed')
+        expect(lambda s: any('40' in words(x) for x in s), 'the result 40 once Calculate is pressed')
 
     def test_message_spoken_once(self):
         desktop.speech.mark()
         type_keys('Tab', 'Tab', 'space')
-        expect(self, lambda s: in_order(s, MESSAGE, 'OK'), 'the message %r and its OK button' % MESSAGE)
-        type_keys('Return')
-        lines = expect(self, lambda s: in_order(s, MESSAGE, 'OK', 'Calculate'),
-                       'the Calculate button again once the message closed')
-        box = lines[:max(k for k, x in enumerate(lines) if 'Calculate' in x)]
-        self.assertEqual(sum(x.count('above zero') for x in box), 1,
+        lines = expect(lambda s: any(MESSAGE in x for x in s) and any('OK' in words(x) for x in s),
+                       'the message %r and its OK button' % MESSAGE)
+        # Closed, the focus is back on Calculate, and Shift+Tab goes to the
+        # field before: Orca handles events in order, so what it says then
+        # comes after all the dialog made it say, a late repeat included.
+        type_keys('Return', 'shift+Tab')
+        lines = expect(lambda s: in_order(s, MESSAGE, 'OK', 'Eyepiece focal length (mm):'),
+                       'the field before Calculate once the message closed')
+        lines = lines[:max(k for k, x in enumerate(lines) if 'Eyepiece focal length (mm):' in x)]
+        self.assertEqual(sum(x.count('above zero') for x in lines), 1,
                          'the message is not spoken once; Orca said:\n' + transcript(lines))
-        self.assertTrue(any('Error' in x for x in box), 'the caption Error is not spoken; Orca said:\n' +
+        self.assertTrue(any('Error' in x for x in lines), 'the caption Error is not spoken; Orca said:\n' +
                         transcript(lines))
 
 
@@ -359,7 +367,7 @@ def open_page(test, site, file, first):
         browser.wait()
     test.addCleanup(stop)
     if first:
-        expect(test, lambda s: any(first in x for x in s), 'the page %s with its field %r' % (file, first))
+        expect(lambda s: any(first in x for x in s), 'the page %s with its field %r' % (file, first))
     return browser
 
 
@@ -375,21 +383,14 @@ class Zoomet2Page(PageSpeech, unittest.TestCase):
 class ConsolePage(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        reason = site_missing()
-        if reason:
-            raise unittest.SkipTest(reason)
-        cls.site = Site()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.site.close()
+        cls.site = served_site()
 
     def test_prompts_spoken(self):
         open_page(self, self.site, 'Horizal2.html', None)
-        expect(self, lambda s: any('Enter Year:' in x for x in s), 'the first prompt "Enter Year:"')
+        expect(lambda s: any('Enter Year:' in x for x in s), 'the first prompt "Enter Year:"')
         desktop.speech.mark()
         type_keys('"2010"', 'Return')
-        expect(self, lambda s: any('Enter Month number:' in x for x in s), 'the next prompt "Enter Month number:"')
+        expect(lambda s: any('Enter Month number:' in x for x in s), 'the next prompt "Enter Month number:"')
 
 
 def load_tests(loader, standard_tests, pattern):
