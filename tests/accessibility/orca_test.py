@@ -156,11 +156,20 @@ class CalculatorSpeech:
     def test_digits_echoed_as_typed(self):
         desktop.speech.mark()
         type_keys('"1000"')
-        expect(lambda s: [x.strip() for x in s if x.strip().isdigit()] == list('1000'),
-               'each digit of 1000 as it was typed')
+        # A key's echo is its name and locking state ("1 "); a character
+        # Orca reads from a text event it had no key for is told bare ("1").
+        expect(lambda s: [x for x in s if x.strip().isdigit()] == ['1 ', '0 ', '0 ', '0 '],
+               'the echo of each key of 1000 as it was typed')
+
+    def test_orca_command_learn_mode(self):
+        desktop.speech.mark()
+        type_keys('Insert+h')
+        expect(lambda s: any('Entering learn mode' in x for x in s), 'learn mode entered (Insert+H)')
+        desktop.speech.mark()
+        type_keys('Escape')
+        expect(lambda s: any('Exiting learn mode' in x for x in s), 'learn mode left (Escape)')
 
     def test_result_value_spoken_when_focused(self):
-        c = self.calculator()
         type_keys('"1000"', 'Tab', '"25"', 'Tab', 'space')
         desktop.speech.mark()
         type_keys('Tab')
@@ -214,19 +223,17 @@ class SuitePrograms(unittest.TestCase):
         window = Window([os.path.join(SUITE, 'Calculators', 'Wandrel')], 'Ephemeris calculator')
         self.addCleanup(window.close)
         window.activate()
-        # The planets come first; the Day field is the second field after
-        # the last planet (the selected planet's field is the first).
-        for _ in range(20):
+        # From Mercury, focused on opening, Tab goes through the planets and
+        # the selected planet's field to the Day field; each step waits for
+        # its own control, so what is heard last is the Day field's.
+        for name in ('Venus (2)', 'Mars (3)', 'Jupiter (4)', 'Saturn (5)', 'Uranus (6)', 'Neptune (7)',
+                     'Currently selected:'):
             desktop.speech.mark()
             type_keys('Tab')
-            if any('Neptune' in x for x in expect(lambda s: s, 'anything after Tab')):
-                break
-        else:
-            self.fail('Tab never reached Neptune (7)')
-        for _ in range(2):
-            desktop.speech.mark()
-            type_keys('Tab')
-            lines = expect(lambda s: s, 'anything after Tab')
+            expect(lambda s: any(name in x for x in s), '%r after Tab' % name)
+        desktop.speech.mark()
+        type_keys('Tab')
+        lines = expect(lambda s: any('text' in words(x) for x in s), 'a field after Tab')
         self.assertTrue(any('Day (dd):' in x for x in lines),
                         'the Day field is not spoken as "Day (dd):"; Orca said:\n' + transcript(lines))
 
@@ -403,6 +410,6 @@ def load_tests(loader, standard_tests, pattern):
 
 if __name__ == '__main__':
     SUITE = os.path.abspath(sys.argv.pop(1))
-    if len(sys.argv) > 1 and not sys.argv[1].startswith('-'):
+    if len(sys.argv) > 1 and os.path.isdir(sys.argv[1]):
         SITE = os.path.abspath(sys.argv.pop(1))
     unittest.main(verbosity=2)
