@@ -184,10 +184,13 @@ class CalculatorSpeech:
         type_keys('shift+F10')
         expect(lambda s: any('menu' in words(x) or any(x.strip().startswith(i) for i in c.menu) for x in s),
                'the edit menu opened')
-        desktop.speech.mark()
-        type_keys('Down')
-        expect(lambda s: any(x.strip().startswith(i) for x in s for i in c.menu),
-               'an item of the edit menu %r as Down moves' % (c.menu,))
+        heard = []
+        for _ in range(2):
+            desktop.speech.mark()
+            type_keys('Down')
+            lines = expect(lambda s: any(x.strip().startswith(i) for x in s for i in c.menu if i not in heard),
+                           'another item of the edit menu %r as Down moves' % (c.menu,))
+            heard += [i for x in lines for i in c.menu if x.strip().startswith(i)]
         desktop.speech.mark()
         type_keys('Escape')
         expect(lambda s: any(c.first in x for x in s), 'the field %r again after Escape' % c.first)
@@ -206,7 +209,7 @@ class CalculatorSpeech:
                         transcript(lines))
 
 
-class A_GtkReference(CalculatorSpeech, unittest.TestCase):
+class GtkReference(CalculatorSpeech, unittest.TestCase):
     """The harness's proof: the GTK dialog is spoken as expected."""
     calculator = staticmethod(lambda: GTK)
 
@@ -334,7 +337,7 @@ class PageSpeech:
         cls.site = served_site()
 
     def setUp(self):
-        self.browser = open_page(self, self.site, self.page.file, self.page.first)
+        open_page(self, self.site, self.page.file, self.page.first)
 
     def test_result_spoken_after_calculate(self):
         type_keys('"1000"', 'Tab', '"25"', 'Tab')
@@ -378,7 +381,7 @@ def open_page(test, site, file, first):
     return browser
 
 
-class B_HtmlReference(PageSpeech, unittest.TestCase):
+class HtmlReference(PageSpeech, unittest.TestCase):
     """The harness's proof in the browser: a plain form is spoken as expected."""
     page = HTML
 
@@ -398,12 +401,19 @@ class ConsolePage(unittest.TestCase):
         desktop.speech.mark()
         type_keys('"2010"', 'Return')
         expect(lambda s: any('Enter Month number:' in x for x in s), 'the next prompt "Enter Month number:"')
+        # The rest of the worked example (2010-06-21, longitude 0, latitude
+        # 51.5, offset 0, no daylight saving), then its report.
+        desktop.speech.mark()
+        for answer in ('6', '21', '0', '51.5', '0'):
+            type_keys('"%s"' % answer, 'Return')
+        type_keys('n')
+        expect(lambda s: any('The Sun will rise at approx. 03:42 UT' in x for x in s), 'the report')
 
 
 def load_tests(loader, standard_tests, pattern):
     # The references first: when they fail, the harness is at fault.
     suite = unittest.TestSuite()
-    for case in (A_GtkReference, Zoomet2, SuitePrograms, B_HtmlReference, Zoomet2Page, ConsolePage):
+    for case in (GtkReference, Zoomet2, SuitePrograms, HtmlReference, Zoomet2Page, ConsolePage):
         suite.addTests(loader.loadTestsFromTestCase(case))
     return suite
 
