@@ -2,6 +2,9 @@
 # A GTK 3 dialog of a calculator's shape, the reference a screen reader's
 # speech is compared with: two labelled number fields, Calculate, a
 # read-only result field, and an error message box for a missing number.
+#   orca_gtk_reference.py [window title, "Magnification" unless given]
+import sys
+
 import gi
 
 gi.require_version('Gtk', '3.0')
@@ -17,8 +20,8 @@ def number(entry):
 
 
 class Calculator(Gtk.Dialog):
-    def __init__(self):
-        super().__init__(title='Magnification')
+    def __init__(self, title):
+        super().__init__(title=title)
         self.connect('destroy', Gtk.main_quit)
         grid = Gtk.Grid(row_spacing=6, column_spacing=6, margin=12)
         self.get_content_area().add(grid)
@@ -52,5 +55,5 @@ class Calculator(Gtk.Dialog):
 
 
 if __name__ == '__main__':
-    Calculator().show_all()
+    Calculator(sys.argv[1] if len(sys.argv) > 1 else 'Magnification').show_all()
     Gtk.main()

@@ -153,6 +153,17 @@ class CalculatorSpeech:
     def test_window_and_focused_field_spoken_on_opening(self):
         self.opening()
 
+    def test_window_and_field_spoken_when_the_focus_comes_back(self):
+        c = self.calculator()
+        other = Window(GTK.argv + ['Another window'], 'Another window')
+        self.addCleanup(other.close)
+        other.activate()
+        expect(lambda s: any('Another window' in x for x in s), 'the other window when it got the focus')
+        desktop.speech.mark()
+        self.window.activate()
+        expect(lambda s: in_order(s, c.caption, c.first),
+               'the window %r and its field %r when the focus came back' % (c.caption, c.first))
+
     def test_digits_echoed_as_typed(self):
         desktop.speech.mark()
         type_keys('"1000"')
