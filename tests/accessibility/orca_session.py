@@ -20,8 +20,8 @@ SPEECH_SECONDS = float(os.environ.get('ORCA_TEST_SPEECH_SECONDS', '30'))
 POLL_SECONDS = 0.05  # how often the speech file is read while waiting
 
 # Orca's settings: speech through speech-dispatcher's default module (the
-# file writer), keys echoed as they are pressed (echo by character off, so an
-# echo proves the key event reached Orca), no braille, sounds or tutorial.
+# file writer), keys echoed from their key events (echo by character off), no
+# braille, sounds, tutorial messages or verbalised punctuation.
 ORCA_GENERAL = {
     'enableSpeech': True,
     'speechServerFactory': 'orca.speechdispatcherfactory',
