@@ -3,6 +3,7 @@
 #include "dialog_shell/dialog_procedure.h"
 #include "dialog_shell/field_buffers.h"
 #include "dialog_shell/result_text.h"
+#include "platform/result_fields.h"
 
 namespace shell {
 
@@ -35,6 +36,8 @@ void calculate(HWND dialog, const CalculatorTool& tool) {
 
 INT_PTR calculator_procedure(const CalculatorTool& tool, HWND dialog, UINT message, WPARAM wparam,
                              LPARAM) {
+    if (message == WM_INITDIALOG)
+        for (int k = 0; k < tool.output_count; ++k) platform::mark_result_field(dialog, tool.outputs[k].id);
     return dialog_procedure(dialog, message, wparam, [&](int id) {
         if (id == tool.exit_id)
             EndDialog(dialog, 0);

@@ -18,6 +18,9 @@ struct EphemerisTool {
     void (*calculate)(HWND dialog, const DateTimeInput& moment);
     // Any other command identifier; may be null.
     void (*other_command)(HWND dialog, int id);
+    // The fields the tool writes its results into.
+    const int* result_ids;
+    int result_count;
 };
 
 // WM_CLOSE and Exit end the dialog with 0; every WM_COMMAND returns TRUE,

@@ -8,6 +8,7 @@
 #include "dialog_shell/calculator.h"
 #include "dialog_shell/dialog_procedure.h"
 #include "dialog_shell/field_buffers.h"
+#include "platform/result_fields.h"
 
 namespace {
 
@@ -79,6 +80,9 @@ void open_owned(HWND owner, int template_id) {
 }
 
 INT_PTR CALLBACK orbital_period_dialog(HWND dialog, UINT message, WPARAM wparam, LPARAM) {
+    // (The other two dialogs have no fields of these ids.)
+    if (message == WM_INITDIALOG)
+        for (const shell::ResultField& f : period_fields) platform::mark_result_field(dialog, f.id);
     return shell::dialog_procedure(dialog, message, wparam, [dialog](int id) {
         switch (id) {
             case exit_calculation:

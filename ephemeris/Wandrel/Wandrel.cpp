@@ -1,6 +1,8 @@
 // Wandrel: the planetary ephemeris. A planet button picks the planet; Calculate
 // reads the date and time, follows the planet from its orbital elements to the
 // Earth and shows where it stands, how large and bright it looks.
+#include <iterator>
+
 #include "astro/astro.h"
 #include "ephemeris/ephemeris_dialog.h"
 #include "ephemeris/sexagesimal_display.h"
@@ -60,12 +62,20 @@ void calculate(HWND dialog, const ephemeris::DateTimeInput& t) {
         shell::show_result(dialog, out.id, looks.*out.value, out.decimals);
 }
 
+constexpr int result_ids[] = {
+    selected_field,
+    right_ascension_fields.units, right_ascension_fields.minutes, right_ascension_fields.seconds,
+    declination_fields.units, declination_fields.minutes, declination_fields.seconds,
+    appearance_outputs[0].id, appearance_outputs[1].id, appearance_outputs[2].id, appearance_outputs[3].id,
+};
+
 constexpr ephemeris::EphemerisTool wandrel = {
     100,                             // main template
     104, 105, 127,                   // Exit, Calculate, Set time to now
     {101, 102, 103, 106, 107, 108},  // day, month, year, hour, minute, second
     calculate,
     select_planet,                   // the planet buttons
+    result_ids, int(std::size(result_ids)),
 };
 
 }  // namespace

@@ -1,5 +1,7 @@
 // Moon: the Moon's illuminated part, distance, right ascension and
 // declination for the date and time of the input group.
+#include <iterator>
+
 #include "astro/astro.h"
 #include "ephemeris/ephemeris_dialog.h"
 #include "ephemeris/sexagesimal_display.h"
@@ -27,12 +29,19 @@ void calculate(HWND dialog, const ephemeris::DateTimeInput& t) {
     shell::show_result(dialog, distance_field, moon.km, 0);
 }
 
+constexpr int result_ids[] = {
+    illumination_field, distance_field,
+    right_ascension_fields.units, right_ascension_fields.minutes, right_ascension_fields.seconds,
+    declination_fields.units, declination_fields.minutes, declination_fields.seconds,
+};
+
 constexpr ephemeris::EphemerisTool moon_tool = {
     101,                                   // main template
     1035, 1016, 1034,                      // Exit, Calculate, Set time to now
     {1012, 1011, 1010, 1013, 1021, 1015},  // day, month, year, hour, minute, second
     calculate,
     nullptr,
+    result_ids, int(std::size(result_ids)),
 };
 
 }  // namespace

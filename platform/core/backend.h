@@ -27,6 +27,8 @@ public:
     virtual void text_changed(HWND control) { (void)control; }
     virtual void enabled_changed(HWND window) { (void)window; }
     virtual void focus_changed(HWND dialog) { (void)dialog; }
+    // The program marked an edit field as one of its results.
+    virtual void result_marked(HWND field) { (void)field; }
 
     // Runs the modal loop of `dialog` until it has ended; with no input to
     // wait for, it returns at once.

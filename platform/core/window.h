@@ -29,6 +29,8 @@ struct HWND__ {
     // An edit field's whole text is selected (the focus came to it; typing
     // ends that), so a typed character replaces it.
     bool text_selected = false;
+    // An edit field the program writes its results into (result_fields.h).
+    bool result_field = false;
     bool enabled = true;
     bool visible = false;
 

@@ -61,6 +61,7 @@ var Orrerix = (function (P) {
     measureFont: P.measuredFont, baseUnits: null, transcript, idle: P.idle, nextEvent: P.nextEvent,
     allocText: P.allocText, createDialog: P.createDialog, addControl: P.addControl, showDialog: P.showDialog,
     destroyDialog: P.destroyDialog, setText: P.setText, setEnabled: P.setEnabled, setFocus: P.setFocus,
+    markResult: P.markResult,
     openMessageBox: P.openMessageBox, closeMessageBox: P.closeMessageBox, findWindow: P.findWindow,
     foreignTitle: P.foreignTitle, postClose: P.postClose, shellOpen: P.shellOpen, loadImage: P.loadImage,
     clockText, routedHosts,

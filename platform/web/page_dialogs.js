@@ -282,6 +282,13 @@
     return [...before, e.value, ...text(labels.filter((r) => r.unit))].join(' ').trim();
   }
 
+  // A field the program writes its results into is read-only to a screen
+  // reader; it still takes typed text, as on the desktop.
+  function markResult(handle) {
+    const record = controls.get(handle);
+    if (record && record.kind === 'edit') record.element.setAttribute('aria-readonly', 'true');
+  }
+
   function setControlEnabled(record, enabled) {
     if (record.kind === 'edit' || record.kind === 'button') record.element.disabled = !enabled;
     record.element.classList.toggle('disabled', !enabled);
@@ -397,6 +404,6 @@
 
   Object.assign(P, {
     dialogs, controls, measuredFont, captionBar, createDialog, addControl, setText, setEnabled, showDialog,
-    destroyDialog, visibleDialogs, focusArrived,
+    destroyDialog, visibleDialogs, focusArrived, markResult,
   });
 })(OrrerixPage);

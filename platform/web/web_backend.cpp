@@ -81,6 +81,7 @@ EM_JS(void, page_set_text, (HWND window, const char* text, int underline), {
 });
 EM_JS(void, page_set_enabled, (HWND window, int enabled), { Orrerix.setEnabled(window, enabled != 0); });
 EM_JS(void, page_set_focus, (HWND dialog, HWND control), { Orrerix.setFocus(dialog, control); });
+EM_JS(void, page_mark_result, (HWND field), { Orrerix.markResult(field); });
 EM_JS(void, page_open_message_box, (const char* caption, const char* text, HWND owner), {
     Orrerix.openMessageBox(UTF8ToString(caption), UTF8ToString(text), owner);
 });
@@ -177,6 +178,7 @@ public:
     }
     void enabled_changed(HWND w) override { page_set_enabled(w, w->enabled); }
     void focus_changed(HWND d) override { page_set_focus(d, d->focus); }
+    void result_marked(HWND field) override { page_mark_result(field); }
 
     void run_modal(HWND dialog) override {
         while (!dialog->ended) {

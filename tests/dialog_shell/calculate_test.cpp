@@ -7,6 +7,8 @@
 #include "platform/core/backend.h"
 #include "platform/core/dialog_manager.h"
 #include "platform/core/resources.h"
+#include "platform/core/window.h"
+#include "platform/result_fields.h"
 #include "dialog_shell/calculator.h"
 #include "support/source_files.h"
 
@@ -21,7 +23,9 @@ public:
         boxes.push_back(caption + "|" + text + "|" + shown + "|" + (owner->enabled ? "enabled" : "disabled"));
         return IDOK;
     }
+    void result_marked(HWND field) override { marked.push_back(field->id); }
     std::vector<std::string> boxes;
+    std::vector<int> marked;  // the fields marked as results, by id
 };
 
 void ratio(const double* in, double* out) { out[0] = in[0] / in[1]; }
@@ -56,6 +60,18 @@ protected:
     RecordingBackend backend;
     HWND dialog = nullptr;
 };
+
+// The shell marks its table's results as the dialog opens, each once; an
+// id of no edit field is never marked.
+TEST_F(CalculateFlow, MarksTheTablesResultsAsTheDialogOpens) {
+    EXPECT_EQ(backend.marked, std::vector<int>{104});
+    platform::mark_result_field(dialog, 104);  // again
+    platform::mark_result_field(dialog, 106);  // a button
+    platform::mark_result_field(dialog, 999);  // no control
+    EXPECT_EQ(backend.marked, std::vector<int>{104});
+    EXPECT_TRUE(GetDlgItem(dialog, 104)->result_field);
+    EXPECT_FALSE(GetDlgItem(dialog, 102)->result_field);
+}
 
 TEST_F(CalculateFlow, ShowsTheResultBeforeTheZeroMessage) {
     calculate("1000", "0");

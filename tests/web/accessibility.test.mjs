@@ -1,11 +1,11 @@
 // What a screen reader finds in the pages: the browser's own accessibility
 // tree of every dialog page, with every control named as the golden table
 // beside the layouts says and nothing in the reading that only decorates;
-// results said when Calculate changes them; the message box as a dialog
-// named by its caption and described by its text; a second dialog with the
-// focus in it before its owner leaves the tree; the dialog's name when the
-// focus comes back; the console's terminal read; and a focus moved by the
-// browser taken by the program as a Tab.
+// results said when Calculate changes them, their fields read-only; the
+// message box as a dialog named by its caption and described by its text;
+// a second dialog with the focus in it before its owner leaves the tree;
+// the dialog's name when the focus comes back; the console's terminal
+// read; and a focus moved by the browser taken by the program as a Tab.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -172,6 +172,39 @@ test('a result changed by Calculate is said in the dialog\'s live region', async
       said.push(row.join(' '));
     }
     assert.deepEqual(await status(), said, file);
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  }
+});
+
+// The fields a program writes its results into are read-only to a screen
+// reader and its other fields are not, whoever writes them (the shell's
+// table, a tool's own procedure, a dialog opened over another); a result
+// field still takes typed text, as on the desktop.
+const resultFields = [
+  { file: 'Zoomet2.html', dialog: 100, results: [104] },
+  { file: 'Kalendo2.html', dialog: 100, results: [104, 105, 108] },
+  { file: 'Wandrel.html', dialog: 100, results: [116, 117, 118, 119, 120, 121, 122, 123, 124, 125, 126] },
+  { file: 'Orbitra2.html', open: [103, 107], dialog: 101, results: [110, 111, 112, 113] },
+];
+
+test('result fields are read-only to a screen reader, and still take typed text', async () => {
+  for (const { file, open, dialog, results } of resultFields) {
+    const page = await openPage(session.browser, session.server.base + file);
+    if (open) await press(page, control(...open));
+    await page.waitForSelector(`.dialog[data-dialog-id="${dialog}"]:not([hidden])`);
+    await waitForIdle(page);
+    const fields = await page.$$(`.dialog[data-dialog-id="${dialog}"] input.control`);
+    const readOnly = [];
+    for (const field of fields) {
+      const ax = await axNode(page, field);
+      assert.equal(ax?.role, 'textbox', file);
+      if (ax.readonly) readOnly.push(Number(await field.evaluate((e) => e.dataset.controlId)));
+    }
+    assert.ok(fields.length > results.length, `${file}: ${fields.length} fields`);
+    assert.deepEqual(readOnly.sort((a, b) => a - b), results, file);
+    await typeInto(page, control(dialog, results[0]), '12');
+    assert.equal(await valueOf(page, control(dialog, results[0])), '12', file);
     assert.deepEqual(page.errors, []);
     await page.close();
   }
