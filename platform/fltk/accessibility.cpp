@@ -19,8 +19,10 @@
 #include "platform/core/ansi_text.h"
 #include "platform/core/backend.h"
 #include "platform/core/dialog_manager.h"
+#include "platform/fltk/accessible_keys.h"
 #include "platform/fltk/accessible_objects.h"
 #include "platform/fltk/atk_library.h"
+#include "platform/fltk/x_focus.h"
 
 namespace platform {
 namespace desktop {
@@ -33,6 +35,7 @@ const AtkLibrary* lib = nullptr;  // set once the bridge runs
 
 AtkObject* root = nullptr;
 AtkObject* message_box = nullptr;
+AtkObject* active_window = nullptr;  // the window last told active
 std::unordered_map<HWND, AtkObject*> objects;
 
 // --- the toolkit's utilities: the root, and signals the bridge listens to ----------
@@ -70,6 +73,24 @@ void remove_event_listener(guint id) {
     listeners.erase(found);
 }
 
+void tell_windows(void*);
+
+// The bridge hooks its listeners once a client listens on the bus, its key
+// listener last: what the windows did before is told then.
+bool listening = false;
+guint add_key_event_listener(AtkKeySnoopFunc listener, gpointer data) {
+    guint id = add_key_listener(listener, data);
+    if (!listening && id) {
+        listening = true;
+        Fl::add_timeout(0, tell_windows);
+    }
+    return id;
+}
+void remove_key_event_listener(guint id) {
+    remove_key_listener(id);
+    listening = false;
+}
+
 void override_util() {
     auto* util = static_cast<AtkUtilClass*>(lib->type_class_ref(lib->util_get_type()));
     util->get_root = get_root;
@@ -77,6 +98,8 @@ void override_util() {
     util->get_toolkit_version = toolkit_version;
     util->add_global_event_listener = add_event_listener;
     util->remove_global_event_listener = remove_event_listener;
+    util->add_key_event_listener = add_key_event_listener;
+    util->remove_key_event_listener = remove_key_event_listener;
 }
 
 // --- events ---------------------------------------------------------------------
@@ -94,7 +117,10 @@ void remove_window(AtkObject* window) {
     if (at == cs.end()) return;
     gint index = gint(at - cs.begin());
     cs.erase(at);
-    lib->signal_emit_by_name(window, "deactivate");
+    if (active_window == window) {
+        active_window = nullptr;
+        lib->signal_emit_by_name(window, "deactivate");
+    }
     lib->signal_emit_by_name(window, "destroy");
     lib->signal_emit_by_name(root, "children-changed::remove", index, window);
 }
@@ -113,13 +139,53 @@ AtkObject* object_of(HWND w) {
 // Each dialog's control that was last told focused.
 std::unordered_map<HWND, HWND> told_focus;
 
-void activate(HWND dialog) {
-    AtkObject* object = object_of(dialog);
-    if (!object) return;
-    lib->signal_emit_by_name(object, "activate");
-    lib->object_notify_state_change(object, ATK_STATE_ACTIVE, TRUE);
-    told_focus[dialog] = dialog->focus;
-    tell_focus(object_of(dialog->focus), true);
+// The object of a shown top-level window: a dialog or the message box.
+AtkObject* object_of_window(Fl_Window* window) {
+    if (!window || !root) return nullptr;
+    for (AtkObject* w : node_of(root)->children) {
+        const Node* n = node_of(w);
+        if (n->widget == window || (n->window && n->window->backend_data == window)) return w;
+    }
+    return nullptr;
+}
+
+// The window that has the keyboard (`window`, nullptr for none of ours) is
+// told active, with its focused control, as a toolkit tells a window the
+// window manager activated; the one before is told inactive.
+void tell_active(AtkObject* window) {
+    if (window == active_window) return;
+    if (AtkObject* was = active_window) {
+        active_window = nullptr;
+        lib->signal_emit_by_name(was, "deactivate");
+        lib->object_notify_state_change(was, ATK_STATE_ACTIVE, FALSE);
+    }
+    if (!window) return;
+    active_window = window;
+    lib->signal_emit_by_name(window, "activate");
+    lib->object_notify_state_change(window, ATK_STATE_ACTIVE, TRUE);
+    Node* n = node_of(window);
+    if (n->kind == Kind::message_box) {
+        tell_focus(n->children.back(), true);
+    } else if (HWND dialog = n->window) {
+        told_focus[dialog] = dialog->focus;
+        tell_focus(object_of(dialog->focus), true);
+    }
+}
+
+void x_focus_changed(Fl_Window* window, bool focused) {
+    if (!lib || !listening) return;
+    AtkObject* w = object_of_window(window);
+    if (focused) tell_active(w);
+    else if (w && w == active_window) tell_active(nullptr);
+}
+
+// Once the bridge listens: every shown window is told created, and the one
+// with the keyboard active.
+void tell_windows(void*) {
+    if (!lib || !listening) return;
+    for (AtkObject* w : node_of(root)->children) lib->signal_emit_by_name(w, "create");
+    active_window = nullptr;
+    tell_active(object_of_window(x_focus_window()));
 }
 
 // Whether a live socket is at `path`: connecting is all it takes.
@@ -225,14 +291,18 @@ void start_bridge() {
     waiting.clear();
     if (lib->bridge_adaptor_init(nullptr, nullptr) != 0) return;
     serve_glib_from_fltk();
-    if (HWND active = active_dialog()) activate(active);
 }
 
 }  // namespace
 
 bool message_box_open() { return message_box != nullptr; }
+bool told_active(const AtkObject* window) { return window && window == active_window; }
 
-void start_accessibility(Display* display) { announced = !lib && bus_announced(display); }
+void start_accessibility(Display* display) {
+    announced = !lib && bus_announced(display);
+    // The window manager may activate a window before the bridge runs.
+    if (announced) follow_x_focus(x_focus_changed);
+}
 
 void accessible_created(HWND dialog) {
     if (announced) waiting.push_back(dialog);
@@ -246,7 +316,7 @@ void accessible_shown(HWND dialog) {
     if (!d) return;
     lib->object_notify_state_change(d, ATK_STATE_SHOWING, TRUE);
     add_window(d);
-    if (active_dialog() == dialog) activate(dialog);
+    if (listening && x_focus_window() == dialog->backend_data) tell_active(d);
 }
 
 void accessible_hidden(HWND dialog) {
@@ -274,8 +344,6 @@ void accessible_destroyed(HWND dialog) {
     objects.erase(dialog);
     told_focus.erase(dialog);
     lib->object_unref(d);
-    // The dialog under it is active again.
-    if (HWND active = active_dialog()) activate(active);
 }
 
 void accessible_text_changed(HWND w) {
@@ -321,8 +389,6 @@ void accessible_enabled_changed(HWND w) {
     if (!o) return;
     lib->object_notify_state_change(o, ATK_STATE_ENABLED, w->enabled);
     lib->object_notify_state_change(o, ATK_STATE_SENSITIVE, w->enabled);
-    // A dialog enabled again after its modal child is active once more.
-    if (w->kind == WindowKind::dialog && w->enabled && active_dialog() == w) activate(w);
 }
 
 void accessible_focus_changed(HWND dialog) {
@@ -335,13 +401,15 @@ void accessible_focus_changed(HWND dialog) {
 }
 
 void accessible_message_box_opened(Fl_Window* box, const std::string& caption, const std::string& text,
-                                   Fl_Widget* ok, bool* answered) {
+                                   Fl_Widget* ok, bool* answered, bool over_owner) {
     start_bridge();  // a message box before any window: now
     if (!lib || message_box) return;
     Node* n = new Node(Kind::message_box, nullptr, root);
+    // The text is read once, from its label, as a toolkit's message
+    // dialog gives it.
     n->name = caption;
-    n->description = text;
     n->widget = box;
+    n->modal = over_owner;
     message_box = new_accessible(AccessibleType::window, n);
     Node* label = new Node(Kind::message_text, nullptr, message_box);
     label->name = text;
@@ -351,8 +419,7 @@ void accessible_message_box_opened(Fl_Window* box, const std::string& caption, c
     button->answered = answered;
     n->children = {new_accessible(AccessibleType::label, label), new_accessible(AccessibleType::button, button)};
     add_window(message_box);
-    lib->signal_emit_by_name(message_box, "activate");
-    tell_focus(n->children[1], true);
+    if (listening && x_focus_window() == box) tell_active(message_box);
 }
 
 void accessible_message_box_closed() {
@@ -368,7 +435,6 @@ void accessible_message_box_closed() {
     node_of(box)->children.clear();
     node_of(box)->widget = nullptr;
     lib->object_unref(box);
-    if (HWND active = active_dialog()) activate(active);
 }
 
 }  // namespace desktop

@@ -140,9 +140,11 @@ AtkStateSet* ref_state_set(AtkObject* object) {
     bool visible = !w || (w->visible && (w->kind == WindowKind::dialog || w->parent->visible));
     if (enabled) add(ATK_STATE_ENABLED), add(ATK_STATE_SENSITIVE);
     if (visible) add(ATK_STATE_VISIBLE), add(ATK_STATE_SHOWING);
-    if (n->kind == Kind::dialog && active_dialog() == w && !message_box_open()) add(ATK_STATE_ACTIVE);
-    if (n->kind == Kind::dialog && w->modal) add(ATK_STATE_MODAL);
-    if (n->kind == Kind::message_box) add(ATK_STATE_ACTIVE), add(ATK_STATE_MODAL);
+    if (told_active(object)) add(ATK_STATE_ACTIVE);
+    // Modal only where the window blocks another: an owned modal dialog, a
+    // message box over its owner.
+    if ((n->kind == Kind::dialog && w->modal && w->owner) || (n->kind == Kind::message_box && n->modal))
+        add(ATK_STATE_MODAL);
     if (n->kind == Kind::message_ok) add(ATK_STATE_FOCUSABLE), add(ATK_STATE_DEFAULT);
     if (n->kind == Kind::control) {
         if (can_focus(w) || is_edit(w) || is_push_button(w)) add(ATK_STATE_FOCUSABLE);

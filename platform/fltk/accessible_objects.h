@@ -32,6 +32,7 @@ struct AccessibleNode {
     std::string name_buffer;        // what get_name returned last
     Fl_Widget* widget = nullptr;    // the message box's parts
     bool* answered = nullptr;       // the message box's OK
+    bool modal = false;             // the message box blocks its owner
 };
 
 // The object types, by the interfaces they have beyond Component.
@@ -51,6 +52,8 @@ int char_count(const std::string& utf8);
 
 // Whether a message box is open: it then has the focus (accessibility.cpp).
 bool message_box_open();
+// Whether `window` was last told active: it has the keyboard.
+bool told_active(const AtkObject* window);
 
 }  // namespace desktop
 }  // namespace platform
