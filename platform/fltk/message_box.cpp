@@ -106,6 +106,7 @@ void run_message_box(const std::string& caption, const std::string& text, Fl_Win
     Fl::focus(&ok);
     accessible_message_box_opened(&box, caption, text, &ok, &answered, owner && owner->shown());
     while (!answered) Fl::wait();
+    give_focus_back(owner, &box);
     accessible_message_box_closed();
     box.hide();
 }

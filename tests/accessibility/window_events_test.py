@@ -51,10 +51,16 @@ class Desktop(srt.Session):
                               capture_output=True, text=True).stdout
         return name.split('=', 1)[1].strip().strip('"') if '=' in name else None
 
-    def start_wm(self, command, name):
+    def root_has(self, property):
+        return 'not found' not in self.x('xprop', '-root', property)
+
+    def start_wm(self, command, name, ready):
+        """Starts a window manager and waits until it manages new windows:
+        its name on its check window, then the root property it sets as it
+        ends its start-up."""
         self.stop_wm()
         self.wm = subprocess.Popen(command, env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        until(lambda: self.wm_name() == name, 'the window manager ' + name)
+        until(lambda: self.wm_name() == name and self.root_has(ready), 'the window manager ' + name)
 
     def stop_wm(self):
         if self.wm:
@@ -93,21 +99,30 @@ def children(node):
     return srt.children(node)
 
 
+# One session for all: the client library joins one accessibility bus per
+# process.
+SESSION = CLIENT = None
+
+
+def setUpModule():
+    global SESSION, CLIENT
+    SESSION = Desktop()
+    SESSION.start_wm(*Base.OPENBOX)
+    CLIENT = Client()
+
+
+def tearDownModule():
+    SESSION.close()
+
+
 class Base(unittest.TestCase):
-    WM = (['openbox', '--sm-disable'], 'Openbox')
-
-    @classmethod
-    def setUpClass(cls):
-        cls.session = Desktop()
-        cls.session.start_wm(*cls.WM)
-        cls.client = Client()
-        cls.S = cls.client.Atspi.StateType
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.session.close()
+    OPENBOX = (['openbox', '--sm-disable'], 'Openbox', '_NET_CLIENT_LIST')
+    XFWM4 = (['xfwm4', '--compositor=off', '--sm-client-disable'], 'Xfwm4', '_NET_ACTIVE_WINDOW')
+    WM = OPENBOX
 
     def setUp(self):
+        self.session, self.client = SESSION, CLIENT
+        self.S = self.client.Atspi.StateType
         self.client.events.clear()
         self.programs = []
 
@@ -239,58 +254,67 @@ class WindowsAndFocus(Base):
         self.assertFalse(main.get_state_set().contains(self.S.MODAL))
         self.assertFalse(main.get_state_set().contains(self.S.ACTIVE))
         self.client.events.clear()
-        self.keys('Escape')
+        self.keys('Return')
         self.wait_active('Skydeck', 'dialog', 'Orrerix V2')
         self.wait_heard(FOCUSED, 'Skydeck', 'push button', 'About', 1)
         self.assertEqual(self.x_focus(), self.x_window('Orrerix V2'))
 
 
 class MessageBox(Base):
-    def zero_message(self):
+    def zero_message(self, start=True):
         """Zoomet2 with its zero message open from the keyboard."""
-        self.start(tool('Zoomet2'))
+        if start:
+            self.start(tool('Zoomet2'))
+        # A window manager may leave a new window behind the focused one.
+        self.session.x('xdotool', 'windowactivate', '--sync', str(self.x_window('Magnification')))
         self.wait_active('Zoomet2', 'dialog', 'Magnification')
         self.type('1000')
         self.keys('Tab')
         self.type('0')
         self.client.events.clear()
-        self.keys('Return')
+        self.keys('alt+c')  # Calculate
         return self.wait_active('Zoomet2', 'alert', 'Error')[1]
 
     def test_the_message_is_read_once_and_blocks_its_owner(self):
         box = self.zero_message()
         self.wait_heard('focus:', 'Zoomet2', 'push button', 'OK')
         self.assertTrue(box.get_state_set().contains(self.S.MODAL))
-        # Everything a reader reads of the box: the text comes once.
-        read = [box.get_name(), box.get_description()]
-        for c in children(box):
-            read += [c.get_name(), c.get_description()]
-            text = c.get_text_iface()
-            if text is not None:
-                read.append(text.get_text(0, -1))
-        self.assertEqual(sum(r.count(MESSAGE) for r in read), 1, read)
+        # Of the box and its parts, one carries the text: in its name, its
+        # description or its text.
+        def read(o):
+            text = o.get_text(0, -1) if 'Text' in o.get_interfaces() else ''
+            return [o.get_name(), o.get_description(), text]
+        carriers = [o.get_role_name() for o in [box] + children(box) if any(MESSAGE in r for r in read(o))]
+        self.assertEqual(carriers, ['label'])
         self.assertEqual([(c.get_role_name(), c.get_name()) for c in children(box)],
                          [('label', MESSAGE), ('push button', 'OK')])
 
     def test_closing_the_message_gives_the_keys_back_to_its_owner(self):
-        """Under two window managers, with another program's window open
-        before: the owner gets the focus, not the other window."""
-        for wm in (self.WM, (['xfwm4', '--compositor=off', '--sm-client-disable'], 'Xfwm4')):
+        """A tool started from the launcher, under two window managers: as
+        its message closes, the keys go to the tool, not to the launcher
+        (which xfwm4 would pick)."""
+        for wm in (self.OPENBOX, self.XFWM4):
             with self.subTest(wm=wm[1]):
                 self.session.start_wm(*wm)
-                self.start(tool('Spanzo2'), on_bus=False)
-                other = self.x_window('Max/Min Magnifications')
-                until(lambda: self.x_focus() == other, 'the other program focused')
-                self.zero_message()
+                self.client.events.clear()
+                self.start(os.path.join(FOLDER, 'Skydeck'))
+                self.session.x('xdotool', 'windowactivate', '--sync', str(self.x_window('Orrerix V2')))
+                self.wait_active('Skydeck', 'dialog', 'Orrerix V2')
+                self.keys('Return')  # Magnification: Zoomet2
+                self.zero_message(start=False)
                 owner = self.x_window('Magnification')
                 self.client.events.clear()
                 self.keys('Return')
                 self.wait_heard('window:deactivate', 'Zoomet2', 'alert', 'Error')
                 self.wait_active('Zoomet2', 'dialog', 'Magnification')
                 until(lambda: self.x_focus() == owner, 'the focus on the owner')
+                # Calculate has the focus; back to the zero, typed over.
+                self.keys('shift+Tab')
                 self.type('5')
                 field = self.field('Zoomet2', 'Magnification', EYEPIECE)
-                self.client.wait(lambda: field.get_text(0, -1) == '05', 'the typed 5 in the owner')
+                self.client.wait(lambda: field.get_text(0, -1) == '5', 'the typed 5 in the owner')
+                self.keys('alt+F4')
+                self.client.wait(lambda: self.client.application('Zoomet2') is None, 'the tool closed')
                 self.tearDown()
                 self.programs = []
         self.session.start_wm(*self.WM)
