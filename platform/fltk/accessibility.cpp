@@ -100,6 +100,7 @@ void override_util() {
     util->remove_global_event_listener = remove_event_listener;
     util->add_key_event_listener = add_key_event_listener;
     util->remove_key_event_listener = remove_key_event_listener;
+    offer_keys_to_listeners();
 }
 
 // --- events ---------------------------------------------------------------------

@@ -51,6 +51,18 @@ class Desktop(srt.Session):
                               capture_output=True, text=True).stdout
         return name.split('=', 1)[1].strip().strip('"') if '=' in name else None
 
+    def keycode(self, keysym):
+        """The server's keycode for a keysym, from Xlib."""
+        import ctypes
+        x11 = ctypes.CDLL('libX11.so.6')
+        x11.XOpenDisplay.restype = ctypes.c_void_p
+        x11.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+        x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        display = x11.XOpenDisplay(self.env['DISPLAY'].encode())
+        code = x11.XKeysymToKeycode(display, keysym)
+        x11.XCloseDisplay(display)
+        return code
+
     def root_has(self, property):
         return 'not found' not in self.x('xprop', '-root', property)
 
@@ -85,6 +97,11 @@ def until(condition, what):
 class Client(srt.Client):
     EVENTS = srt.Client.EVENTS + ['window:deactivate', 'focus:', 'object:state-changed:active',
                                   'object:state-changed:selected']
+
+    def notice(self):
+        """Something other than an event came (a key): the wait checks again."""
+        if self.loop and self.predicate():
+            self.loop.quit()
 
 
 def described(event):
@@ -321,6 +338,10 @@ class MessageBox(Base):
 
 
 class Keys(Base):
+    def setUp(self):
+        super().setUp()
+        self.listening = []
+
     def listen(self, callback, masks=(0,)):
         Atspi = self.client.Atspi
         listener = Atspi.DeviceListener.new(callback)
@@ -329,8 +350,14 @@ class Keys(Base):
             Atspi.register_keystroke_listener(listener, None, mask, kinds,
                                               Atspi.KeyListenerSyncType.SYNCHRONOUS |
                                               Atspi.KeyListenerSyncType.CANCONSUME)
-        self.addCleanup(lambda: [Atspi.deregister_keystroke_listener(listener, None, m, kinds) for m in masks])
-        return listener
+        self.listening.append(lambda: [Atspi.deregister_keystroke_listener(listener, None, m, kinds)
+                                       for m in masks])
+
+    def tearDown(self):
+        # Before the program goes: the registry may be asking it of a key.
+        for stop in self.listening:
+            stop()
+        super().tearDown()
 
     def test_keys_reach_the_listeners_before_the_dialog_and_a_taken_key_stops(self):
         self.start(tool('Zoomet2'))
@@ -344,17 +371,18 @@ class Keys(Base):
             heard.append((event.type, event.event_string, event.id, event.modifiers & 0xFF,
                           field.get_text(0, -1)))
             codes.append(event.hw_code)
+            self.client.notice()
             return False
         self.listen(hear, masks=(0, 1))
-        keycode_of_1 = [int(line.split()[1]) for line in self.session.x('xmodmap', '-pke').splitlines()
-                        if line.split('=')[1].split()[:1] == ['1']][0]
+        keycode_of_1 = self.session.keycode(0x31)
         self.type('1')
         self.client.wait(lambda: len(heard) >= 2, 'the press and release of 1')
         self.assertEqual(heard[:2], [(P, '1', 0x31, 0, ''), (R, '1', 0x31, 0, '1')])
         self.assertEqual(codes[:2], [keycode_of_1] * 2)
         self.type('A')
         self.keys('BackSpace')
-        self.client.wait(lambda: field.get_text(0, -1) == '1', 'A typed and erased')
+        self.client.wait(lambda: (R, 'BackSpace') in [h[:2] for h in heard], 'A typed and erased')
+        self.assertEqual(field.get_text(0, -1), '1')
         presses = [(s, k, m) for t, s, k, m, _ in heard if t == P]
         self.assertIn(('A', 0x41, 1), presses)        # with Shift
         self.assertIn(('BackSpace', 0xFF08, 0), presses)  # a key that types nothing goes by name
