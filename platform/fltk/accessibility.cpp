@@ -21,6 +21,7 @@
 #include "platform/core/dialog_manager.h"
 #include "platform/fltk/accessible_keys.h"
 #include "platform/fltk/accessible_objects.h"
+#include "platform/fltk/accessible_windows.h"
 #include "platform/fltk/atk_library.h"
 #include "platform/fltk/x_focus.h"
 
@@ -295,6 +296,24 @@ void start_bridge() {
 }
 
 }  // namespace
+
+const AtkLibrary* running_bridge() { return lib; }
+AtkObject* accessible_root() { return root; }
+void add_accessible_window(AtkObject* window) {
+    if (lib) add_window(window);
+}
+void remove_accessible_window(AtkObject* window) {
+    if (lib) remove_window(window);
+}
+void tell_window_active(AtkObject* window) {
+    if (lib && listening) tell_active(window);
+}
+void tell_x_focus_window_active() {
+    if (lib && listening) tell_active(object_of_window(x_focus_window()));
+}
+void tell_object_focus(AtkObject* object, bool focused) {
+    if (lib) tell_focus(object, focused);
+}
 
 bool message_box_open() { return message_box != nullptr; }
 bool told_active(const AtkObject* window) { return window && window == active_window; }

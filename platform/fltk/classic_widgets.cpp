@@ -298,6 +298,10 @@ int EditField::handle(int event) {
         case FL_SHORTCUT:
             if (input_blocked(control_)) return 1;
             if (is_dialog_key(false)) return 0;  // the dialog's keys, not the field's
+            if (opens_menu()) {
+                run_edit_menu(this, undo_field == this, true);
+                return 1;
+            }
             return handle_key(event);
         case FL_FOCUS: {
             int taken = Fl_Input::handle(event);
@@ -312,12 +316,19 @@ int EditField::handle(int event) {
                 Fl::focus(this);
                 handle(FL_FOCUS);
             }
-            run_edit_menu(this, undo_field == this);
+            run_edit_menu(this, undo_field == this, false);
             return 1;
         default:
             if (is_mouse_event(event) && input_blocked(control_)) return 1;
             return Fl_Input::handle(event);
     }
+}
+
+// Shift+F10 and the Menu key open the context menu, as the right button does.
+bool EditField::opens_menu() {
+    int k = Fl::event_key();
+    bool shift = Fl::event_state(FL_SHIFT), other = Fl::event_state(FL_CTRL | FL_ALT | FL_META);
+    return !other && ((k == FL_F + 10 && shift) || (k == FL_Menu && !shift));
 }
 
 // A key the field takes; a screen reader hears where the caret went.

@@ -397,7 +397,10 @@ class Keys(Base):
 
 
 class EditMenu(Base):
-    def test_shift_f10_opens_the_menu_on_the_bus_and_esc_gives_the_field_back(self):
+    ITEMS = [('Undo', True), ('Cut', False), ('Copy', False), ('Paste', False), ('Delete', False),
+             ('Select All', True)]
+
+    def test_shift_f10_and_the_menu_key_open_the_menu_read_on_the_bus_and_esc_gives_the_field_back(self):
         self.start(tool('Zoomet2'))
         self.wait_active('Zoomet2', 'dialog', 'Magnification')
         self.type('12')
@@ -407,28 +410,42 @@ class EditMenu(Base):
             with self.subTest(key=open_key):
                 self.client.events.clear()
                 self.keys(open_key)
-                self.wait_heard('window:activate', 'Zoomet2', 'window', 'Edit')
-                window = self.window('Zoomet2', 'window', 'Edit')
-                menu, = children(window)
-                self.assertEqual(menu.get_role_name(), 'menu')
-                items = [(i.get_role_name(), i.get_name(), i.get_state_set().contains(self.S.ENABLED))
-                         for i in children(menu)]
-                self.assertEqual(items, [('menu item', 'Undo', True), ('menu item', 'Cut', False),
-                                         ('menu item', 'Copy', False), ('menu item', 'Paste', False),
-                                         ('menu item', 'Delete', False), ('menu item', 'Select All', True)])
-                self.keys('Down')
+                # A window holding a menu, its first item under the arrows.
+                self.wait_heard('window:activate', 'Zoomet2', 'window', '')
                 self.wait_heard(FOCUSED, 'Zoomet2', 'menu item', 'Undo', 1)
-                self.keys('Down')
-                self.wait_heard(FOCUSED, 'Zoomet2', 'menu item', 'Select All', 1)
-                undo, *_, select_all = children(menu)
-                self.assertTrue(select_all.get_state_set().contains(self.S.SELECTED))
-                self.assertFalse(undo.get_state_set().contains(self.S.SELECTED))
+                menu, = children(self.window('Zoomet2', 'window', ''))
+                self.assertEqual(menu.get_role_name(), 'menu')
+                items = children(menu)
+                self.assertEqual([(i.get_role_name(), i.get_name(), i.get_state_set().contains(self.S.ENABLED))
+                                  for i in items], [('menu item', n, e) for n, e in self.ITEMS])
+                # The arrows go over disabled items too, wrapping.
+                for key, name in (('Down', 'Cut'), ('Up', 'Undo'), ('Up', 'Select All')):
+                    self.client.events.clear()
+                    self.keys(key)
+                    self.wait_heard(FOCUSED, 'Zoomet2', 'menu item', name, 1)
+                    self.assertEqual([i.get_name() for i in items if i.get_state_set().contains(self.S.SELECTED)],
+                                     [name])
+                self.client.events.clear()
                 self.keys('Escape')
-                self.wait_heard('window:deactivate', 'Zoomet2', 'window', 'Edit')
+                self.wait_heard('window:deactivate', 'Zoomet2', 'window', '')
+                self.wait_heard('window:activate', 'Zoomet2', 'dialog', 'Magnification')
                 self.wait_heard(FOCUSED, 'Zoomet2', 'text', TELESCOPE, 1)
-                self.client.wait(lambda: self.window('Zoomet2', 'window', 'Edit') is None, 'the menu gone')
+                self.client.wait(lambda: self.window('Zoomet2', 'window', '') is None, 'the menu gone')
         self.type('3')
         self.client.wait(lambda: field.get_text(0, -1) == '123', 'the field typed into again')
+
+    def test_an_item_picked_from_the_keyboard_acts_on_the_field(self):
+        self.start(tool('Zoomet2'))
+        self.wait_active('Zoomet2', 'dialog', 'Magnification')
+        self.type('12')
+        field = self.field('Zoomet2', 'Magnification', TELESCOPE)
+        self.client.wait(lambda: field.get_text(0, -1) == '12', 'the typed 12')
+        self.keys('shift+F10')
+        self.wait_heard(FOCUSED, 'Zoomet2', 'menu item', 'Undo', 1)
+        self.keys('Up', 'Return')  # Select All
+        self.client.wait(lambda: self.window('Zoomet2', 'window', '') is None, 'the menu gone')
+        self.type('7')  # typed over the selection
+        self.client.wait(lambda: field.get_text(0, -1) == '7', 'the whole text replaced')
 
 
 if __name__ == '__main__':
