@@ -77,19 +77,22 @@ void remove_event_listener(guint id) {
 void tell_windows(void*);
 
 // The bridge hooks its listeners once a client listens on the bus, its key
-// listener last: what the windows did before is told then.
+// listener last: what the windows did before is told then, and from then on
+// as it happens.
 bool listening = false;
+bool told_soon = false;  // the windows are to be told
 guint add_key_event_listener(AtkKeySnoopFunc listener, gpointer data) {
     guint id = add_key_listener(listener, data);
-    if (!listening && id) {
-        listening = true;
+    if (!listening && !told_soon && id) {
+        told_soon = true;
         Fl::add_timeout(0, tell_windows);
     }
     return id;
 }
 void remove_key_event_listener(guint id) {
     remove_key_listener(id);
-    listening = false;
+    Fl::remove_timeout(tell_windows);
+    listening = told_soon = false;
 }
 
 void override_util() {
@@ -111,7 +114,7 @@ void add_window(AtkObject* window) {
     if (std::find(cs.begin(), cs.end(), window) != cs.end()) return;
     cs.push_back(window);
     lib->signal_emit_by_name(root, "children-changed::add", gint(cs.size() - 1), window);
-    lib->signal_emit_by_name(window, "create");
+    if (listening) lib->signal_emit_by_name(window, "create");
 }
 void remove_window(AtkObject* window) {
     auto& cs = node_of(root)->children;
@@ -184,7 +187,8 @@ void x_focus_changed(Fl_Window* window, bool focused) {
 // Once the bridge listens: every shown window is told created, and the one
 // with the keyboard active.
 void tell_windows(void*) {
-    if (!lib || !listening) return;
+    told_soon = false;
+    listening = true;
     for (AtkObject* w : node_of(root)->children) lib->signal_emit_by_name(w, "create");
     active_window = nullptr;
     tell_active(object_of_window(x_focus_window()));
