@@ -8,6 +8,7 @@
 # the edit fields' menu opened from the keyboard.
 #   window_events_test.py <folder of Skydeck, holding Calculators/>
 import os
+import signal
 import subprocess
 import sys
 import time
@@ -68,11 +69,31 @@ class Desktop(srt.Session):
 
     def start_wm(self, command, name, ready):
         """Starts a window manager and waits until it manages new windows:
-        its name on its check window, then the root property it sets as it
-        ends its start-up."""
+        its name on its check window, the root property it sets as it ends
+        its start-up, and a window activated."""
         self.stop_wm()
         self.wm = subprocess.Popen(command, env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         until(lambda: self.wm_name() == name and self.root_has(ready), 'the window manager ' + name)
+        # And it activates a window: a probe window, gone again.
+        probe = subprocess.Popen(['xmessage', '-title', 'wm-probe', 'ready'], env=self.env, stderr=subprocess.DEVNULL)
+        self.activate('wm-probe')
+        probe.kill()
+        probe.wait()
+
+    def x_window(self, title):
+        """The mapped window with that title, waiting for it."""
+        return int(self.x('xdotool', 'search', '--sync', '--onlyvisible', '--name', '^%s$' % title).split()[0])
+
+    def x_focus(self):
+        return int(self.x('xdotool', 'getwindowfocus').strip())
+
+    def activate(self, title):
+        """Activates a window as a click on it would, asking again until the
+        window manager (which may still be starting) has given it the focus."""
+        window = self.x_window(title)
+        until(lambda: self.x('xdotool', 'windowactivate', str(window)) is not None and
+              self.x_focus() == window, title + ' focused')
+        return window
 
     def stop_wm(self):
         if self.wm:
@@ -151,6 +172,13 @@ class Base(unittest.TestCase):
             name = os.path.basename(p.args[0])
             self.client.wait(lambda: self.client.application(name) is None, name + ' off the bus')
 
+    def close_launched(self, name):
+        """Ends a program the launcher started, found by its process on the bus."""
+        app = self.client.application(name)
+        if app is not None:
+            os.kill(app.get_process_id(), signal.SIGKILL)
+            self.client.wait(lambda: self.client.application(name) is None, name + ' off the bus')
+
     def start(self, path, on_bus=True):
         env = dict(self.session.env)
         if not on_bus:
@@ -161,10 +189,13 @@ class Base(unittest.TestCase):
         return p
 
     def x_window(self, title):
-        return int(self.session.x('xdotool', 'search', '--sync', '--name', '^%s$' % title).split()[0])
+        return self.session.x_window(title)
+
+    def activate(self, title):
+        return self.session.activate(title)
 
     def x_focus(self):
-        return int(self.session.x('xdotool', 'getwindowfocus').strip())
+        return self.session.x_focus()
 
     def keys(self, *keys):
         self.session.x('xdotool', 'key', '--clearmodifiers', *keys)
@@ -181,8 +212,11 @@ class Base(unittest.TestCase):
         return None
 
     def wait_heard(self, type, app, role, name, detail1=None):
-        self.client.wait(lambda: self.heard(type, app, role, name, detail1) is not None,
-                         '%s from %s %s %r' % (type, app, role, name))
+        try:
+            self.client.wait(lambda: self.heard(type, app, role, name, detail1) is not None,
+                             '%s from %s %s %r' % (type, app, role, name))
+        except AssertionError as e:
+            raise AssertionError('%s; heard %s' % (e, [described(e) for e in self.client.events])) from None
         return self.heard(type, app, role, name, detail1)
 
     def window(self, app, role, name):
@@ -226,7 +260,6 @@ class WindowsAndFocus(Base):
     def test_focus_leaving_for_another_program_and_coming_back(self):
         self.start(tool('Zoomet2'))
         self.wait_active('Zoomet2', 'dialog', 'Magnification')
-        zoomet2 = self.x_window('Magnification')
         # Another program's window opens and takes the focus.
         self.start(tool('Spanzo2'), on_bus=False)
         other = self.x_window('Max/Min Magnifications')
@@ -236,7 +269,7 @@ class WindowsAndFocus(Base):
         until(lambda: self.x_focus() == other, 'the other program focused')
 
         self.client.events.clear()
-        self.session.x('xdotool', 'windowactivate', '--sync', str(zoomet2))
+        self.activate('Magnification')
         activated, _ = self.wait_active('Zoomet2', 'dialog', 'Magnification')
         # (ATK tells "focus:" once until another object takes the focus.)
         self.assertLess(activated, self.wait_heard(FOCUSED, 'Zoomet2', 'text', TELESCOPE, 1))
@@ -247,6 +280,7 @@ class WindowsAndFocus(Base):
 
     def test_a_tool_started_from_the_launcher_is_told_as_it_opens(self):
         self.start(os.path.join(FOLDER, 'Skydeck'))
+        self.addCleanup(self.close_launched, 'Zoomet2')
         self.wait_active('Skydeck', 'dialog', 'Orrerix V2')
         self.wait_heard(FOCUSED, 'Skydeck', 'push button', 'Magnification', 1)
         self.assertFalse(self.window('Skydeck', 'dialog', 'Orrerix V2').get_state_set().contains(self.S.MODAL))
@@ -283,7 +317,7 @@ class MessageBox(Base):
         if start:
             self.start(tool('Zoomet2'))
         # A window manager may leave a new window behind the focused one.
-        self.session.x('xdotool', 'windowactivate', '--sync', str(self.x_window('Magnification')))
+        self.activate('Magnification')
         self.wait_active('Zoomet2', 'dialog', 'Magnification')
         self.type('1000')
         self.keys('Tab')
@@ -313,28 +347,32 @@ class MessageBox(Base):
         for wm in (self.OPENBOX, self.XFWM4):
             with self.subTest(wm=wm[1]):
                 self.session.start_wm(*wm)
-                self.client.events.clear()
-                self.start(os.path.join(FOLDER, 'Skydeck'))
-                self.session.x('xdotool', 'windowactivate', '--sync', str(self.x_window('Orrerix V2')))
-                self.wait_active('Skydeck', 'dialog', 'Orrerix V2')
-                self.keys('Return')  # Magnification: Zoomet2
-                self.zero_message(start=False)
-                owner = self.x_window('Magnification')
-                self.client.events.clear()
-                self.keys('Return')
-                self.wait_heard('window:deactivate', 'Zoomet2', 'alert', 'Error')
-                self.wait_active('Zoomet2', 'dialog', 'Magnification')
-                until(lambda: self.x_focus() == owner, 'the focus on the owner')
-                # Calculate has the focus; back to the zero, typed over.
-                self.keys('shift+Tab')
-                self.type('5')
-                field = self.field('Zoomet2', 'Magnification', EYEPIECE)
-                self.client.wait(lambda: field.get_text(0, -1) == '5', 'the typed 5 in the owner')
-                self.keys('alt+F4')
-                self.client.wait(lambda: self.client.application('Zoomet2') is None, 'the tool closed')
-                self.tearDown()
-                self.programs = []
+                try:
+                    self.back_to_the_owner()
+                finally:
+                    self.close_launched('Zoomet2')
+                    self.tearDown()
+                    self.programs = []
         self.session.start_wm(*self.WM)
+
+    def back_to_the_owner(self):
+        self.client.events.clear()
+        self.start(os.path.join(FOLDER, 'Skydeck'))
+        self.activate('Orrerix V2')
+        self.wait_active('Skydeck', 'dialog', 'Orrerix V2')
+        self.keys('Return')  # Magnification: Zoomet2
+        self.zero_message(start=False)
+        owner = self.x_window('Magnification')
+        self.client.events.clear()
+        self.keys('Return')
+        self.wait_heard('window:deactivate', 'Zoomet2', 'alert', 'Error')
+        self.wait_active('Zoomet2', 'dialog', 'Magnification')
+        until(lambda: self.x_focus() == owner, 'the focus on the owner')
+        # Calculate has the focus; back to the zero, typed over.
+        self.keys('shift+Tab')
+        self.type('5')
+        field = self.field('Zoomet2', 'Magnification', EYEPIECE)
+        self.client.wait(lambda: field.get_text(0, -1) == '5', 'the typed 5 in the owner')
 
 
 class Keys(Base):
