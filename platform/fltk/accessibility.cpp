@@ -16,8 +16,11 @@
 #include "platform/core/backend.h"
 #include "platform/core/dialog_manager.h"
 #include "platform/fltk/accessibility_bus.h"
+#include "platform/fltk/accessible_keys.h"
 #include "platform/fltk/accessible_objects.h"
+#include "platform/fltk/accessible_windows.h"
 #include "platform/fltk/atk_library.h"
+#include "platform/fltk/x_focus.h"
 
 namespace platform {
 namespace desktop {
@@ -30,6 +33,7 @@ const AtkLibrary* lib = nullptr;  // set once the bridge runs
 
 AtkObject* root = nullptr;
 AtkObject* message_box = nullptr;
+AtkObject* active_window = nullptr;  // the window last told active
 std::unordered_map<HWND, AtkObject*> objects;
 
 // --- the toolkit's utilities: the root, and signals the bridge listens to ----------
@@ -67,6 +71,27 @@ void remove_event_listener(guint id) {
     listeners.erase(found);
 }
 
+void tell_windows(void*);
+
+// The bridge hooks its listeners once a client listens on the bus, its key
+// listener last: what the windows did before is told then, and from then on
+// as it happens.
+bool listening = false;
+bool told_soon = false;  // the windows are to be told
+guint add_key_event_listener(AtkKeySnoopFunc listener, gpointer data) {
+    guint id = add_key_listener(listener, data);
+    if (!listening && !told_soon && id) {
+        told_soon = true;
+        Fl::add_timeout(0, tell_windows);
+    }
+    return id;
+}
+void remove_key_event_listener(guint id) {
+    remove_key_listener(id);
+    Fl::remove_timeout(tell_windows);
+    listening = told_soon = false;
+}
+
 void override_util() {
     auto* util = static_cast<AtkUtilClass*>(lib->type_class_ref(lib->util_get_type()));
     util->get_root = get_root;
@@ -74,6 +99,9 @@ void override_util() {
     util->get_toolkit_version = toolkit_version;
     util->add_global_event_listener = add_event_listener;
     util->remove_global_event_listener = remove_event_listener;
+    util->add_key_event_listener = add_key_event_listener;
+    util->remove_key_event_listener = remove_key_event_listener;
+    offer_keys_to_listeners();
 }
 
 // --- events ---------------------------------------------------------------------
@@ -83,7 +111,7 @@ void add_window(AtkObject* window) {
     if (std::find(cs.begin(), cs.end(), window) != cs.end()) return;
     cs.push_back(window);
     lib->signal_emit_by_name(root, "children-changed::add", gint(cs.size() - 1), window);
-    lib->signal_emit_by_name(window, "create");
+    if (listening) lib->signal_emit_by_name(window, "create");
 }
 void remove_window(AtkObject* window) {
     auto& cs = node_of(root)->children;
@@ -91,7 +119,10 @@ void remove_window(AtkObject* window) {
     if (at == cs.end()) return;
     gint index = gint(at - cs.begin());
     cs.erase(at);
-    lib->signal_emit_by_name(window, "deactivate");
+    if (active_window == window) {
+        active_window = nullptr;
+        lib->signal_emit_by_name(window, "deactivate");
+    }
     lib->signal_emit_by_name(window, "destroy");
     lib->signal_emit_by_name(root, "children-changed::remove", index, window);
 }
@@ -110,13 +141,54 @@ AtkObject* object_of(HWND w) {
 // Each dialog's control that was last told focused.
 std::unordered_map<HWND, HWND> told_focus;
 
-void activate(HWND dialog) {
-    AtkObject* object = object_of(dialog);
-    if (!object) return;
-    lib->signal_emit_by_name(object, "activate");
-    lib->object_notify_state_change(object, ATK_STATE_ACTIVE, TRUE);
-    told_focus[dialog] = dialog->focus;
-    tell_focus(object_of(dialog->focus), true);
+// The object of a shown top-level window: a dialog or the message box.
+AtkObject* object_of_window(Fl_Window* window) {
+    if (!window || !root) return nullptr;
+    for (AtkObject* w : node_of(root)->children) {
+        const Node* n = node_of(w);
+        if (n->widget == window || (n->window && n->window->backend_data == window)) return w;
+    }
+    return nullptr;
+}
+
+// The window that has the keyboard (`window`, nullptr for none of ours) is
+// told active, with its focused control, as a toolkit tells a window the
+// window manager activated; the one before is told inactive.
+void tell_active(AtkObject* window) {
+    if (window == active_window) return;
+    if (AtkObject* was = active_window) {
+        active_window = nullptr;
+        lib->signal_emit_by_name(was, "deactivate");
+        lib->object_notify_state_change(was, ATK_STATE_ACTIVE, FALSE);
+    }
+    if (!window) return;
+    active_window = window;
+    lib->signal_emit_by_name(window, "activate");
+    lib->object_notify_state_change(window, ATK_STATE_ACTIVE, TRUE);
+    Node* n = node_of(window);
+    if (n->kind == Kind::message_box) {
+        tell_focus(n->children.back(), true);
+    } else if (HWND dialog = n->window) {
+        told_focus[dialog] = dialog->focus;
+        tell_focus(object_of(dialog->focus), true);
+    }
+}
+
+void x_focus_changed(Fl_Window* window, bool focused) {
+    if (!lib || !listening) return;
+    AtkObject* w = object_of_window(window);
+    if (focused) tell_active(w);
+    else if (w && w == active_window) tell_active(nullptr);
+}
+
+// Once the bridge listens: every shown window is told created, and the one
+// with the keyboard active.
+void tell_windows(void*) {
+    told_soon = false;
+    listening = true;
+    for (AtkObject* w : node_of(root)->children) lib->signal_emit_by_name(w, "create");
+    active_window = nullptr;
+    tell_active(object_of_window(x_focus_window()));
 }
 
 // A screen reader is on, and the bridge starts once the windows shown have
@@ -172,7 +244,6 @@ void start_bridge() {
     waiting.clear();
     if (lib->bridge_adaptor_init(nullptr, nullptr) != 0) return;
     serve_glib_from_fltk();
-    if (HWND active = active_dialog()) activate(active);
 }
 
 // A reader is on: the bridge starts now if windows are shown, else when the
@@ -185,11 +256,32 @@ void reader_started() {
 
 }  // namespace
 
+const AtkLibrary* running_bridge() { return lib; }
+AtkObject* accessible_root() { return root; }
+void add_accessible_window(AtkObject* window) {
+    if (lib) add_window(window);
+}
+void remove_accessible_window(AtkObject* window) {
+    if (lib) remove_window(window);
+}
+void tell_window_active(AtkObject* window) {
+    if (lib && listening) tell_active(window);
+}
+void tell_x_focus_window_active() {
+    if (lib && listening) tell_active(object_of_window(x_focus_window()));
+}
+void tell_object_focus(AtkObject* object, bool focused) {
+    if (lib) tell_focus(object, focused);
+}
+
 bool message_box_open() { return message_box != nullptr; }
+bool told_active(const AtkObject* window) { return window && window == active_window; }
 
 void start_accessibility(Display* display) {
     if (lib || accessibility_refused()) return;
     x_display = display;
+    // The window manager may activate a window before the bridge runs.
+    follow_x_focus(x_focus_changed);
     watch_for_screen_reader(reader_started);
 }
 
@@ -207,7 +299,7 @@ void accessible_shown(HWND dialog) {
     if (!d) return;
     lib->object_notify_state_change(d, ATK_STATE_SHOWING, TRUE);
     add_window(d);
-    if (active_dialog() == dialog) activate(dialog);
+    if (listening && x_focus_window() == dialog->backend_data) tell_active(d);
 }
 
 void accessible_hidden(HWND dialog) {
@@ -235,8 +327,6 @@ void accessible_destroyed(HWND dialog) {
     objects.erase(dialog);
     told_focus.erase(dialog);
     lib->object_unref(d);
-    // The dialog under it is active again.
-    if (HWND active = active_dialog()) activate(active);
 }
 
 void accessible_text_changed(HWND w) {
@@ -287,8 +377,6 @@ void accessible_enabled_changed(HWND w) {
     if (!o) return;
     lib->object_notify_state_change(o, ATK_STATE_ENABLED, w->enabled);
     lib->object_notify_state_change(o, ATK_STATE_SENSITIVE, w->enabled);
-    // A dialog enabled again after its modal child is active once more.
-    if (w->kind == WindowKind::dialog && w->enabled && active_dialog() == w) activate(w);
 }
 
 void accessible_focus_changed(HWND dialog) {
@@ -301,13 +389,15 @@ void accessible_focus_changed(HWND dialog) {
 }
 
 void accessible_message_box_opened(Fl_Window* box, const std::string& caption, const std::string& text,
-                                   Fl_Widget* ok, bool* answered) {
+                                   Fl_Widget* ok, bool* answered, bool over_owner) {
     start_bridge();  // a message box before any window: now
     if (!lib || message_box) return;
     Node* n = new Node(Kind::message_box, nullptr, root);
+    // The text is read once, from its label, as a toolkit's message
+    // dialog gives it.
     n->name = caption;
-    n->description = text;
     n->widget = box;
+    n->modal = over_owner;
     message_box = new_accessible(AccessibleType::window, n);
     Node* label = new Node(Kind::message_text, nullptr, message_box);
     label->name = text;
@@ -317,8 +407,7 @@ void accessible_message_box_opened(Fl_Window* box, const std::string& caption, c
     button->answered = answered;
     n->children = {new_accessible(AccessibleType::label, label), new_accessible(AccessibleType::button, button)};
     add_window(message_box);
-    lib->signal_emit_by_name(message_box, "activate");
-    tell_focus(n->children[1], true);
+    if (listening && x_focus_window() == box) tell_active(message_box);
 }
 
 void accessible_message_box_closed() {
@@ -334,7 +423,6 @@ void accessible_message_box_closed() {
     node_of(box)->children.clear();
     node_of(box)->widget = nullptr;
     lib->object_unref(box);
-    if (HWND active = active_dialog()) activate(active);
 }
 
 }  // namespace desktop

@@ -30,9 +30,10 @@ void accessible_caret_moved(HWND edit, int chars);
 // The selected part of an edit field's text changed.
 void accessible_selection_changed(HWND edit);
 
-// A message box opened (`box` shown, `answered` set to close it) or closed.
+// A message box opened (`box` shown, `answered` set to close it; blocking
+// its owner when `over_owner`) or closed.
 void accessible_message_box_opened(Fl_Window* box, const std::string& caption, const std::string& text,
-                                   Fl_Widget* ok, bool* answered);
+                                   Fl_Widget* ok, bool* answered, bool over_owner);
 void accessible_message_box_closed();
 
 }  // namespace desktop

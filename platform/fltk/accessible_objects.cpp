@@ -72,6 +72,9 @@ AtkRole role_of(AtkObject* object) {
         case Kind::message_box: return ATK_ROLE_ALERT;
         case Kind::message_text: return ATK_ROLE_LABEL;
         case Kind::message_ok: return ATK_ROLE_PUSH_BUTTON;
+        case Kind::menu_window: return ATK_ROLE_WINDOW;
+        case Kind::menu: return ATK_ROLE_MENU;
+        case Kind::menu_item: return ATK_ROLE_MENU_ITEM;
         case Kind::control: break;
     }
     if (n->window)
@@ -122,14 +125,20 @@ AtkStateSet* ref_state_set(AtkObject* object) {
         add(ATK_STATE_DEFUNCT);
         return set;
     }
-    bool enabled = !w || (w->enabled && (w->kind == WindowKind::dialog || w->parent->enabled));
+    bool enabled = !w ? n->enabled : w->enabled && (w->kind == WindowKind::dialog || w->parent->enabled);
     bool visible = !w || (w->visible && (w->kind == WindowKind::dialog || w->parent->visible));
     if (enabled) add(ATK_STATE_ENABLED), add(ATK_STATE_SENSITIVE);
     if (visible) add(ATK_STATE_VISIBLE), add(ATK_STATE_SHOWING);
-    if (n->kind == Kind::dialog && active_dialog() == w && !message_box_open()) add(ATK_STATE_ACTIVE);
-    if (n->kind == Kind::dialog && w->modal) add(ATK_STATE_MODAL);
-    if (n->kind == Kind::message_box) add(ATK_STATE_ACTIVE), add(ATK_STATE_MODAL);
+    if (told_active(object)) add(ATK_STATE_ACTIVE);
+    // Modal only where the window blocks another: an owned modal dialog, a
+    // message box over its owner.
+    if ((n->kind == Kind::dialog && w->modal && w->owner) || (n->kind == Kind::message_box && n->modal))
+        add(ATK_STATE_MODAL);
     if (n->kind == Kind::message_ok) add(ATK_STATE_FOCUSABLE), add(ATK_STATE_DEFAULT);
+    if (n->kind == Kind::menu_item) {
+        add(ATK_STATE_SELECTABLE), add(ATK_STATE_FOCUSABLE);
+        if (n->selected) add(ATK_STATE_SELECTED), add(ATK_STATE_FOCUSED);
+    }
     if (n->kind == Kind::control) {
         if (can_focus(w) || is_edit(w) || is_push_button(w)) add(ATK_STATE_FOCUSABLE);
         if (is_edit(w)) {

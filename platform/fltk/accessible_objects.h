@@ -17,7 +17,9 @@
 namespace platform {
 namespace desktop {
 
-enum class AccessibleKind { application, dialog, control, message_box, message_text, message_ok };
+enum class AccessibleKind {
+    application, dialog, control, message_box, message_text, message_ok, menu_window, menu, menu_item
+};
 
 // What an accessible object stands for. A window that is gone leaves its
 // object defunct until the bus lets go of it.
@@ -32,6 +34,9 @@ struct AccessibleNode {
     std::string name_buffer;        // what get_name returned last
     Fl_Widget* widget = nullptr;    // the message box's parts
     bool* answered = nullptr;       // the message box's OK
+    bool modal = false;             // the message box blocks its owner
+    bool enabled = true;            // a menu item can be picked
+    bool selected = false;          // the menu item the arrows are on
 };
 
 // The object types, by the interfaces they have beyond Component.
@@ -53,6 +58,8 @@ int char_count(const std::string& utf8);
 
 // Whether a message box is open: it then has the focus (accessibility.cpp).
 bool message_box_open();
+// Whether `window` was last told active: it has the keyboard.
+bool told_active(const AtkObject* window);
 
 }  // namespace desktop
 }  // namespace platform

@@ -307,6 +307,10 @@ int EditField::handle_event(int event) {
         case FL_SHORTCUT:
             if (input_blocked(control_)) return 1;
             if (is_dialog_key(false)) return 0;  // the dialog's keys, not the field's
+            if (opens_menu()) {
+                run_edit_menu(this, undo_field == this, true);
+                return 1;
+            }
             return Fl_Input::handle(event);
         case FL_FOCUS: {
             int taken = Fl_Input::handle(event);
@@ -321,7 +325,7 @@ int EditField::handle_event(int event) {
                 Fl::focus(this);
                 handle(FL_FOCUS);
             }
-            run_edit_menu(this, undo_field == this);
+            run_edit_menu(this, undo_field == this, false);
             return 1;
         default:
             if (is_mouse_event(event) && input_blocked(control_)) return 1;
@@ -337,6 +341,13 @@ void EditField::tell_caret() {
     told_caret_ = caret, told_from_ = from, told_to_ = to;
     if (moved) accessible_caret_moved(control_, caret);
     if (reselected) accessible_selection_changed(control_);
+}
+
+// Shift+F10 and the Menu key open the context menu, as the right button does.
+bool EditField::opens_menu() {
+    int k = Fl::event_key();
+    bool shift = Fl::event_state(FL_SHIFT), other = Fl::event_state(FL_CTRL | FL_ALT | FL_META);
+    return !other && ((k == FL_F + 10 && shift) || (k == FL_Menu && !shift));
 }
 
 void EditField::show_text() {

@@ -58,7 +58,7 @@ class EditField : public Fl_Input {
 public:
     EditField(HWND control, int x, int y, int w, int h);
     ~EditField() override;
-    // A right-click opens the classic context menu.
+    // A right-click, Shift+F10 or the Menu key opens the classic context menu.
     int handle(int event) override;
     // Shows the control's text unless the field already shows it; text set
     // by the program puts the caret at the start, typed text leaves it where
@@ -73,6 +73,7 @@ public:
 private:
     void typed();
     int handle_event(int event);
+    static bool opens_menu();
 
     HWND control_;
     bool typing_ = false;

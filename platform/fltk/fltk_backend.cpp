@@ -129,6 +129,7 @@ public:
         DialogWindow* window = window_of(dialog);
         if (!window) return;
         accessible_destroyed(dialog);
+        give_focus_back(window_of(dialog->owner), window);
         window->hide();
         for (auto& c : dialog->controls) c->backend_data = nullptr;
         dialog->backend_data = nullptr;

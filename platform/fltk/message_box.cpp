@@ -104,8 +104,9 @@ void run_message_box(const std::string& caption, const std::string& text, Fl_Win
     show_with_hints(&box, WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, owner_xid);
     ring_bell();
     Fl::focus(&ok);
-    accessible_message_box_opened(&box, caption, text, &ok, &answered);
+    accessible_message_box_opened(&box, caption, text, &ok, &answered, owner && owner->shown());
     while (!answered) Fl::wait();
+    give_focus_back(owner, &box);
     accessible_message_box_closed();
     box.hide();
 }

@@ -171,6 +171,31 @@ unsigned long find_top_level(const std::string& title, const std::vector<unsigne
     return search(RootWindow(fl_display, fl_screen), frame_depth, title, own, found_title);
 }
 
+void give_focus_back(Fl_Window* owner, Fl_Window* going) {
+    if (!owner || !owner->shown() || !going || !going->shown()) return;
+    Window focus = None;
+    int revert = 0;
+    XGetInputFocus(fl_display, &focus, &revert);
+    XWindowAttributes a;
+    Window xid = fl_xid(owner);
+    if (focus != fl_xid(going) || !XGetWindowAttributes(fl_display, xid, &a) || a.map_state != IsViewable) return;
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = xid;
+    e.xclient.message_type = atom("_NET_ACTIVE_WINDOW");
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = 1;                    // asked by an application
+    e.xclient.data.l[1] = long(fl_event_time);  // the user's answer that closes `going`
+    e.xclient.data.l[2] = long(focus);          // the window active now
+    XSendEvent(fl_display, RootWindow(fl_display, fl_screen), False,
+               SubstructureRedirectMask | SubstructureNotifyMask, &e);
+    // The window's own focus too, whatever the window manager's rules for
+    // requests; the time of now, as the answer may have come from a screen
+    // reader rather than an X event.
+    XSetInputFocus(fl_display, xid, RevertToParent, CurrentTime);
+    XFlush(fl_display);
+}
+
 bool send_delete_request(unsigned long xid) {
     XEvent e{};
     e.xclient.type = ClientMessage;

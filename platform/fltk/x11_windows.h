@@ -41,6 +41,13 @@ void ring_bell();
 unsigned long find_top_level(const std::string& title, const std::vector<unsigned long>& own,
                              std::string& found_title);
 
+// Gives the keyboard back to `owner` as `going`, a window over it that
+// holds the focus, is about to close: the window manager is asked to
+// activate the owner and the focus is set on it, since a window manager
+// left to itself may pick another program's window. Nothing when `going`
+// does not hold the focus.
+void give_focus_back(Fl_Window* owner, Fl_Window* going);
+
 // Asks another program's window to close, as its close box would: the
 // window manager's delete request.
 bool send_delete_request(unsigned long xid);

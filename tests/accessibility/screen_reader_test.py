@@ -491,7 +491,7 @@ class ScreenReader(unittest.TestCase):
         self.client.wait(lambda: alert() is not None, 'the message box onto the bus')
         box = alert()
         self.assertEqual(box.get_name(), 'Error')
-        self.assertEqual(box.get_description(), 'Enter a number above zero.')
+        self.assertEqual(box.get_description(), '')  # the text is its label's alone
         label, ok = children(box)
         self.assertEqual(label.get_role_name(), 'label')
         self.assertEqual(label.get_text(0, -1), 'Enter a number above zero.')
