@@ -240,6 +240,10 @@ class AccessibilityBus(unittest.TestCase):
     def use_window(self, program):
         """The window shows, is painted and answers real X input."""
         window = program.window()
+        # Mapped comes before painted: the paint is waited for.
+        end = time.monotonic() + SAFETY_SECONDS
+        while len(colours_of(program.env['DISPLAY'], window)) < 3 and time.monotonic() < end:
+            time.sleep(0.01)
         self.assertGreaterEqual(len(colours_of(program.env['DISPLAY'], window)), 3)
         program.xdotool('windowfocus', '--sync', str(window))
         program.xdotool('type', '1000')

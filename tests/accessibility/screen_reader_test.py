@@ -395,9 +395,12 @@ class ScreenReader(unittest.TestCase):
         a, b = (Text.get_character_extents(field, k, Screen) for k in (1, 3))
         self.client.events.clear()
         self.xdotool('mousemove', '--sync', str(a.x + 1), str(a.y + a.height // 2), 'mousedown', '1')
-        self.xdotool('mousemove', '--sync', str(b.x + 1), str(b.y + b.height // 2), 'mouseup', '1')
+        # The button is let go only once the drag has selected: a release in
+        # the same batch of events as the move would leave no drag.
+        self.xdotool('mousemove', '--sync', str(b.x + 1), str(b.y + b.height // 2))
         self.client.wait(lambda: self.selection(field) == (1, 3) and self.told('object:text-selection-changed', field),
                          'the dragged selection told')
+        self.xdotool('mouseup', '1')
         # Select all, from the keyboard.
         self.client.events.clear()
         self.xdotool('key', 'ctrl+a')
