@@ -17,7 +17,8 @@ import unittest
 import uuid
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from screen_reader_test import SAFETY_SECONDS, Client, children, start_session_bus, start_xvfb  # noqa: E402
+from screen_reader_test import (SAFETY_SECONDS, Client, children, private_environment, start_session_bus,  # noqa: E402
+                                start_xvfb)
 
 PROGRAM = None
 
@@ -28,13 +29,8 @@ class Session:
 
     def __init__(self):
         self.xvfb, display = start_xvfb()
-        env = {k: v for k, v in os.environ.items() if not k.startswith(('AT_SPI', 'DBUS_', 'NO_AT_BRIDGE'))}
-        env['DISPLAY'] = display
         self.runtime = tempfile.TemporaryDirectory()
-        env['XDG_RUNTIME_DIR'] = self.runtime.name
-        # The launcher keeps the reader's switch in settings of this session's
-        # own, not in the user's.
-        env['GSETTINGS_BACKEND'] = 'memory'
+        env = private_environment(display, self.runtime.name)
         self.bus, address = start_session_bus(env)
         env['DBUS_SESSION_BUS_ADDRESS'] = address
         self.env = env

@@ -36,19 +36,25 @@ def start_session_bus(env):
     return bus, address
 
 
+def private_environment(display, runtime):
+    """The environment of a session of the test's own on `display`."""
+    env = {k: v for k, v in os.environ.items() if not k.startswith(('AT_SPI', 'DBUS_', 'NO_AT_BRIDGE'))}
+    env['DISPLAY'] = display
+    # The launcher's socket lands in a runtime folder of this session's own.
+    env['XDG_RUNTIME_DIR'] = runtime
+    # The launcher keeps the reader's switch in settings of this session's
+    # own, not in the user's.
+    env['GSETTINGS_BACKEND'] = 'memory'
+    return env
+
+
 class Session:
     """Xvfb, the session bus and, through it, the accessibility bus."""
 
     def __init__(self):
         self.xvfb, display = start_xvfb()
-        env = {k: v for k, v in os.environ.items() if not k.startswith(('AT_SPI', 'DBUS_', 'NO_AT_BRIDGE'))}
-        env['DISPLAY'] = display
-        # The launcher's socket lands in a runtime folder of this session's own.
         self.runtime = tempfile.TemporaryDirectory()
-        env['XDG_RUNTIME_DIR'] = self.runtime.name
-        # The launcher keeps the reader's switch in settings of this session's
-        # own, not in the user's.
-        env['GSETTINGS_BACKEND'] = 'memory'
+        env = private_environment(display, self.runtime.name)
         self.bus, address = start_session_bus(env)
         env['DBUS_SESSION_BUS_ADDRESS'] = address
         self.env = env
