@@ -92,18 +92,24 @@ void ReplyBody::take_chunked(char c) {
             if (c != '\n') return fail();
             chunk_ = Chunk::size;
             return;
-        case Chunk::trailer:
+        case Chunk::trailer: {
             if (c != '\n') {
                 if (c != '\r') ++trailer_bytes_;
                 if (trailer_bytes_ > max_head_bytes) return fail();
+                trailer_line_ += c;
                 return;
             }
-            if (line_bytes_ == 0) {
+            if (!trailer_line_.empty() && trailer_line_.back() == '\r') trailer_line_.pop_back();
+            if (trailer_line_.empty()) {
                 state_ = State::done;
                 return;
             }
+            std::pair<std::string, std::string> field;
+            if (!header_field_of(trailer_line_, field)) return fail(DownloadReason::not_understood);
+            trailer_line_.clear();
             line_bytes_ = 0;
             return;
+        }
         case Chunk::data:
             return;
     }

@@ -1,8 +1,9 @@
 // The body of an HTTP/1.1 reply, read as its bytes arrive, by the framing
 // its head announced: whole only with exactly its length, with the last
 // (empty) chunk of a chunked body and its trailer, or, with neither, at the
-// connection's clean end. A broken chunked form is a transfer cut off, as
-// the Linux download reports it. No OS calls.
+// connection's clean end. A broken chunked form is a transfer cut off; a
+// trailer line that is no header line is a reply not understood. Both
+// systems' downloads read chunked bodies with it. No OS calls.
 #pragma once
 
 #include <cstddef>
@@ -31,9 +32,9 @@ public:
 private:
     enum class Chunk { size, size_blank, extension, size_end, data, data_cr, data_lf, trailer };
     void take_chunked(char c);
-    void fail() {
+    void fail(DownloadReason reason = DownloadReason::cut_off) {
         state_ = State::failed;
-        failure_ = DownloadReason::cut_off;
+        failure_ = reason;
     }
 
     BodyFraming framing_;
@@ -45,6 +46,7 @@ private:
     int size_digits_ = 0;
     size_t line_bytes_ = 0;     // of the chunk-size line or trailer line under way
     size_t trailer_bytes_ = 0;  // of the whole trailer
+    std::string trailer_line_;  // the trailer line under way
 };
 
 }  // namespace platform

@@ -30,6 +30,14 @@ long status_of(const std::string& line) {
 
 }  // namespace
 
+bool header_field_of(const std::string& line, std::pair<std::string, std::string>& field) {
+    size_t colon = line.find(':');
+    if (colon == std::string::npos || colon == 0 || blank(line[colon - 1]) || blank(line[0])) return false;
+    if (line.find('\0') != std::string::npos) return false;
+    field = {lower_ascii(line.substr(0, colon)), trimmed(line.substr(colon + 1))};
+    return true;
+}
+
 std::vector<std::string> ReplyHead::values(const char* name) const {
     std::vector<std::string> found;
     for (const auto& header : headers)
@@ -63,6 +71,8 @@ size_t ReplyHeadReader::feed(const char* data, size_t size) {
 }
 
 void ReplyHeadReader::take_line(std::string line) {
+    // A NUL in a head could end its text early for some reader on the way.
+    if (line.find('\0') != std::string::npos) return fail(DownloadReason::not_understood);
     if (status_line_) {
         head_ = ReplyHead();
         head_.status = status_of(line);
@@ -71,18 +81,23 @@ void ReplyHeadReader::take_line(std::string line) {
     } else if (line.empty()) {
         // An interim reply (100 Continue, 103 Early Hints) comes before the one that counts.
         bool interim = head_.status >= 100 && head_.status < 200 && head_.status != 101;
-        if (!interim) state_ = State::done;
         status_line_ = interim;
+        if (interim) return;
+        // A head whose framing or redirect is ambiguous is refused whatever its status.
+        BodyFraming framing;
+        DownloadFailure failure = framing_of(head_, framing);
+        if (failure.failed()) return fail(failure.reason);
+        if (head_.values("location").size() > 1) return fail(DownloadReason::not_understood);
+        state_ = State::done;
     } else if (blank(line[0])) {
         // An old-style continuation of the header line before.
         if (head_.headers.empty()) return fail(DownloadReason::not_understood);
         std::string& value = head_.headers.back().second;
         value = trimmed(value + " " + line);
     } else {
-        size_t colon = line.find(':');
-        if (colon == std::string::npos || colon == 0 || blank(line[colon - 1]))
-            return fail(DownloadReason::not_understood);
-        head_.headers.emplace_back(lower_ascii(line.substr(0, colon)), trimmed(line.substr(colon + 1)));
+        std::pair<std::string, std::string> field;
+        if (!header_field_of(line, field)) return fail(DownloadReason::not_understood);
+        head_.headers.push_back(std::move(field));
     }
 }
 
@@ -99,13 +114,12 @@ DownloadReason ReplyHeadReader::ended() const {
 
 DownloadFailure framing_of(const ReplyHead& head, BodyFraming& framing) {
     framing = BodyFraming();
-    // Transfer-Encoding wins over any length; chunked is what ends such a body.
+    // Transfer-Encoding wins over any length. Chunked alone is the one coding
+    // taken: any other would leave its bytes still coded in the file.
     std::vector<std::string> codings = head.values("transfer-encoding");
     if (!codings.empty()) {
-        std::string last = lower_ascii(codings.back());
-        size_t comma = last.rfind(',');
-        if (trimmed(comma == std::string::npos ? last : last.substr(comma + 1)) == "chunked")
-            framing.kind = BodyFraming::Kind::chunked;
+        if (codings.size() > 1 || lower_ascii(codings[0]) != "chunked") return DownloadReason::not_understood;
+        framing.kind = BodyFraming::Kind::chunked;
         return {};
     }
     std::vector<std::string> lengths = head.values("content-length");

@@ -49,6 +49,11 @@ private:
     bool status_line_ = true;  // the next line opens a reply
 };
 
+// The lower-case name and trimmed value of header line `line` ("Name: value",
+// no blank before the colon or at the start, no NUL); false when it is no
+// header line. The trailer of a chunked body holds such lines too.
+bool header_field_of(const std::string& line, std::pair<std::string, std::string>& field);
+
 // How a final reply's body ends.
 struct BodyFraming {
     enum class Kind { length, chunked, to_close } kind = Kind::to_close;
@@ -56,7 +61,8 @@ struct BodyFraming {
 };
 
 // The framing `head` announces; not_understood when its lengths cannot be
-// read (download_rules.h's content_length_of).
+// read (download_rules.h's content_length_of) or it names a transfer coding
+// other than chunked alone.
 DownloadFailure framing_of(const ReplyHead& head, BodyFraming& framing);
 
 }  // namespace platform

@@ -7,9 +7,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "platform/core/download_rules.h"
+#include "platform/core/reply_body.h"
+#include "platform/core/reply_head.h"
 #include "platform/core/transcript.h"
 #include "platform/posix/curl_library.h"
 #include "platform/posix/temporary_file.h"
@@ -22,7 +25,10 @@ long long now_ms() {
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-// One request and its reply, as the callbacks see it.
+// One request and its reply, as the callbacks see it. The head and a
+// chunked body are read by the same readers as on Windows (reply_head.h,
+// reply_body.h), so both systems take and refuse the same replies; libcurl
+// passes a chunked body on still framed.
 struct Exchange {
     std::FILE* out = nullptr;
     TransferClock* clock = nullptr;
@@ -30,93 +36,76 @@ struct Exchange {
     long long received = 0;      // bytes of this reply so far
     long status = 0;
     std::string location;
-    std::vector<std::string> content_lengths;
     long long length = -1;  // the announced body length, -1 when none
-    bool chunked = false;
-    size_t head_bytes = 0;
+    ReplyHeadReader head;
+    std::unique_ptr<ReplyBody> chunks;  // of a chunked body
+    bool head_only = false;  // the reply's head says all: no body is read
     long long body_bytes = 0;
     DownloadFailure failure;  // set by a callback that stops the transfer
 };
 
-std::string trimmed(const char* data, size_t size) {
-    size_t start = 0;
-    while (start < size && (data[start] == ' ' || data[start] == '\t')) ++start;
-    while (size > start && (data[size - 1] == '\r' || data[size - 1] == '\n' || data[size - 1] == ' ' ||
-                            data[size - 1] == '\t'))
-        --size;
-    return std::string(data + start, size - start);
-}
-
-// The value of header line `line` when it is named `name` (lower case).
-bool header_value(const char* line, size_t size, const char* name, std::string& value) {
-    size_t length = std::strlen(name);
-    if (size <= length || line[length] != ':' || lower_ascii(std::string(line, length)) != name) return false;
-    value = trimmed(line + length + 1, size - length - 1);
-    return true;
-}
-
-// The head of a reply is whole: its length is read as the rules read it.
+// The head of a reply is whole: a 200 goes on to its body, any other reply
+// is told by its head alone, as on Windows.
 bool on_head_end(Exchange& x) {
-    if (x.status < 200 || x.chunked || x.content_lengths.empty()) return true;
-    if (!content_length_of(x.content_lengths, x.length)) {
-        x.failure = DownloadReason::not_understood;
+    const ReplyHead& head = x.head.head();
+    x.status = head.status;
+    std::vector<std::string> locations = head.values("location");
+    if (!locations.empty()) x.location = locations[0];
+    if (x.status != 200) {
+        x.head_only = true;
         return false;
     }
-    if (x.bytes_before + x.length > max_body_bytes) {
+    BodyFraming framing;
+    x.failure = framing_of(head, framing);
+    if (x.failure.failed()) return false;
+    if (framing.kind == BodyFraming::Kind::chunked) x.chunks.reset(new ReplyBody(framing));
+    if (framing.kind == BodyFraming::Kind::length) x.length = framing.length;
+    if (x.bytes_before + framing.length > max_body_bytes) {
         x.failure = DownloadReason::too_large;
         return false;
     }
     return true;
 }
 
+// Each line of the head as libcurl receives it, interim replies' included.
 size_t on_header(char* data, size_t size, size_t count, void* user) {
     Exchange& x = *static_cast<Exchange*>(user);
     size_t bytes = size * count;
-    x.head_bytes += bytes;
-    if (x.head_bytes > max_head_bytes) {
-        x.failure = DownloadReason::not_understood;
+    if (x.head.state() == ReplyHeadReader::State::done) return bytes;
+    x.head.feed(data, bytes);
+    if (x.head.state() == ReplyHeadReader::State::failed) {
+        x.failure = x.head.failure();
         return 0;
     }
-    std::string value;
-    if (bytes > 5 && std::memcmp(data, "HTTP/", 5) == 0) {
-        // A new reply (after an interim 1xx): its own status and headers.
-        const char* blank = static_cast<const char*>(std::memchr(data, ' ', bytes));
-        x.status = blank ? std::strtol(blank + 1, nullptr, 10) : 0;
-        x.location.clear();
-        x.content_lengths.clear();
-        x.length = -1;
-        x.chunked = false;
-    } else if (trimmed(data, bytes).empty()) {
-        if (!on_head_end(x)) return 0;
-    } else if (header_value(data, bytes, "location", value)) {
-        x.location = value;
-    } else if (header_value(data, bytes, "content-length", value)) {
-        x.content_lengths.push_back(value);
-    } else if (header_value(data, bytes, "transfer-encoding", value)) {
-        x.chunked = lower_ascii(value).find("chunked") != std::string::npos;
-    }
+    if (x.head.state() == ReplyHeadReader::State::done && !on_head_end(x)) return 0;
     return bytes;
+}
+
+// Stores body bytes of a 200; false with the reason set when it cannot.
+bool store(Exchange& x, const char* data, size_t bytes) {
+    x.body_bytes += static_cast<long long>(bytes);
+    if (x.bytes_before + x.body_bytes > max_body_bytes) {
+        x.failure = DownloadReason::too_large;
+        return false;
+    }
+    if (std::fwrite(data, 1, bytes, x.out) != bytes) {
+        x.failure = DownloadReason::not_written;
+        return false;
+    }
+    return true;
 }
 
 size_t on_body(char* data, size_t size, size_t count, void* user) {
     Exchange& x = *static_cast<Exchange*>(user);
     size_t bytes = size * count;
-    x.body_bytes += static_cast<long long>(bytes);
-    if (x.bytes_before + x.body_bytes > max_body_bytes) {
-        x.failure = DownloadReason::too_large;
-        return 0;
-    }
-    if (is_followed_redirect(x.status) && !x.location.empty()) return bytes;  // not kept
-    if (x.status != 200) {
-        // An error page is never stored; no need to wait for the rest.
-        x.failure = final_reply_failure(x.status, 1);
-        return 0;
-    }
-    if (std::fwrite(data, 1, bytes, x.out) != bytes) {
-        x.failure = DownloadReason::not_written;
-        return 0;
-    }
-    return bytes;
+    if (!x.chunks) return store(x, data, bytes) ? bytes : 0;
+    if (x.chunks->state() == ReplyBody::State::done) return bytes;  // after the last chunk
+    std::string body;
+    x.chunks->feed(data, bytes, body);
+    if (!store(x, body.data(), body.size())) return 0;
+    if (x.chunks->state() != ReplyBody::State::failed) return bytes;
+    x.failure = x.chunks->failure();
+    return 0;
 }
 
 int on_progress(void* user, curl_off_t, curl_off_t received, curl_off_t, curl_off_t) {
@@ -165,6 +154,9 @@ DownloadFailure exchange(const Curl& curl, const std::string& fetched, bool rout
     option(CURLOPT_HEADERDATA, &x);
     option(CURLOPT_WRITEFUNCTION, &on_body);
     option(CURLOPT_WRITEDATA, &x);
+    option(CURLOPT_HTTP_TRANSFER_DECODING, 0L);
+    // Only the server's own reply is read, not a proxy's answer to CONNECT.
+    option(CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
     option(CURLOPT_XFERINFOFUNCTION, &on_progress);
     option(CURLOPT_XFERINFODATA, &x);
     option(CURLOPT_NOPROGRESS, 0L);
@@ -175,7 +167,11 @@ DownloadFailure exchange(const Curl& curl, const std::string& fetched, bool rout
 
     CURLcode code = curl.easy_perform(h);
     if (x.failure.failed()) return x.failure;
+    if (x.head_only) return {};
+    // Here libcurl refused a header line (a chunk's trailer too) itself.
+    if (code == CURLE_BAD_FUNCTION_ARGUMENT) return DownloadReason::not_understood;
     if (code != CURLE_OK) return curl_error_reason(code);
+    if (x.chunks) return x.chunks->ended();
     // libcurl ends a body at its announced length; one shorter is cut off.
     if (x.length >= 0 && x.body_bytes != x.length && x.status == 200) return DownloadReason::cut_off;
     return {};

@@ -93,6 +93,47 @@ inline std::vector<DownloadCase> download_cases() {
         {"negative chunk size", {raw_reply(chunked_head() + "-5\r\nGIF89a\r\n0\r\n\r\n")}, R::cut_off},
         {"chunk size of 20 digits", {raw_reply(chunked_head() + "10000000000000000006\r\nGIF89a\r\n0\r\n\r\n")},
          R::cut_off},
+        // Chunked alone is the one transfer coding taken: another would leave
+        // its bytes coded in the file.
+        {"coded and chunked",
+         {raw_reply(reply_head("200 OK\r\nTransfer-Encoding: gzip, chunked\r\nConnection: close") +
+                    "10\r\n" + map + "\r\n0\r\n\r\n")},
+         R::not_understood},
+        {"gzip coding alone",
+         {raw_reply(reply_head("200 OK\r\nTransfer-Encoding: gzip\r\nConnection: close") + map)}, R::not_understood},
+        {"identity with a length",
+         {raw_reply(reply_head("200 OK\r\nTransfer-Encoding: identity\r\nContent-Length: 16\r\nConnection: close") +
+                    map)},
+         R::not_understood},
+        {"chunked twice",
+         {raw_reply(reply_head("200 OK\r\nTransfer-Encoding: chunked\r\nTransfer-Encoding: chunked\r\n"
+                               "Connection: close") + "6\r\nGIF89a\r\n0\r\n\r\n")},
+         R::not_understood},
+        {"chunked in capitals",
+         {raw_reply(reply_head("200 OK\r\nTransfer-Encoding: Chunked\r\nConnection: close") + "10\r\n" + map +
+                    "\r\n0\r\n\r\n")},
+         {},
+         map},
+        {"chunked with a trailer", {raw_reply(chunked_head() + "6\r\nGIF89a\r\n0\r\nX-Sum: 1\r\n\r\n")}, {}, "GIF89a"},
+        {"trailer line that is no header", {raw_reply(chunked_head() + "6\r\nGIF89a\r\n0\r\nGIF89a\r\n\r\n")},
+         R::not_understood},
+        {"chunk size 0x5", {raw_reply(chunked_head() + "0x5\r\nGIF89\r\n0\r\n\r\n")}, R::cut_off},
+        {"chunk data without its line end", {raw_reply(chunked_head() + "3\r\nGIF89a\r\n0\r\n\r\n")}, R::cut_off},
+        // Heads that two readers could take two ways are refused.
+        {"two Locations",
+         {raw_reply(reply_head("302 Found\r\nLocation: /moved\r\nLocation: /hop6\r\nContent-Length: 0"))},
+         R::not_understood},
+        {"NUL in a header value",
+         {raw_reply(reply_head(std::string("200 OK\r\nX-Note: a\0b\r\nContent-Length: 16\r\nConnection: close", 58)) +
+                    map)},
+         R::not_understood},
+        {"no blank after the status", {raw_reply(reply_head("200OK\r\nContent-Length: 16\r\nConnection: close") + map)},
+         R::not_understood},
+        {"status without words", {raw_reply(reply_head("200\r\nContent-Length: 16\r\nConnection: close") + map)}, {},
+         map},
+        {"header line without a colon",
+         {raw_reply(reply_head("200 OK\r\nbroken\r\nContent-Length: 16\r\nConnection: close") + map)},
+         R::not_understood},
         // Slow servers hold nobody: a byte now and then is far below the speed.
         {"dripping body", {then(cut_off("GIF89a", 100000), AfterReply::drip)}, R::timed_out, "", 60, true},
         {"trickled head", {then(raw_reply("HTTP/1.1 200 OK\r\nX-Slow: "), AfterReply::drip)}, R::timed_out, "", 60,

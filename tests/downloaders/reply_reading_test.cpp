@@ -102,7 +102,7 @@ TEST(ReplyReading, EachReplyGivesItsBodyOrTheReasonWhateverPiecesItArrivesIn) {
         {"chunked", chunked + "6\r\nGIF89a\r\n4\r\n map\r\n0\r\n\r\n", {R::none, 200, "GIF89a map"}},
         {"chunked with extensions and a trailer",
          chunked + "6;name=\"v\" \r\nGIF89a\r\n1 ;x\r\n!\r\n0\r\nX-Sum: 1\r\n\r\nafter", {R::none, 200, "GIF89a!"}},
-        {"chunked over a length", "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nTransfer-Encoding: gzip, chunked\r\n\r\n"
+        {"chunked over a length", "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nTransfer-Encoding: chunked\r\n\r\n"
                                   "3\r\nGIF\r\n0\r\n\r\n",
          {R::none, 200, "GIF"}},
         {"chunk sizes in upper case", chunked + "A\r\n0123456789\r\n0\r\n\r\n", {R::none, 200, "0123456789"}},
@@ -115,6 +115,18 @@ TEST(ReplyReading, EachReplyGivesItsBodyOrTheReasonWhateverPiecesItArrivesIn) {
         {"no size", chunked + "\r\nGIF89a\r\n0\r\n\r\n", {R::cut_off}},
         {"data longer than its size", chunked + "3\r\nGIF89a\r\n0\r\n\r\n", {R::cut_off}},
         {"blank inside the size", chunked + "1 0\r\nGIF89a\r\n0\r\n\r\n", {R::cut_off}},
+        {"size with a 0x prefix", chunked + "0x5\r\nGIF89\r\n0\r\n\r\n", {R::cut_off}},
+        {"trailer line that is no header", chunked + "1\r\nG\r\n0\r\nGIF89\r\n\r\n", {R::not_understood}},
+        {"trailer line with a blank name", chunked + "1\r\nG\r\n0\r\n: 1\r\n\r\n", {R::not_understood}},
+        {"trailer line folded", chunked + "1\r\nG\r\n0\r\nX: 1\r\n 2\r\n\r\n", {R::not_understood}},
+        // Heads that two readers could take two ways are refused.
+        {"coded and chunked", "HTTP/1.1 200 OK\r\nTransfer-Encoding: gzip, chunked\r\n\r\n3\r\nGIF\r\n0\r\n\r\n",
+         {R::not_understood}},
+        {"two Locations", "HTTP/1.1 302 Found\r\nLocation: /a\r\nLocation: /b\r\n\r\n", {R::not_understood}},
+        {"NUL in a header value", std::string("HTTP/1.1 200 OK\r\nX-A: a\0b\r\nContent-Length: 1\r\n\r\nG", 49),
+         {R::not_understood}},
+        {"no blank after the status", "HTTP/1.1 200OK\r\nContent-Length: 1\r\n\r\nG", {R::not_understood}},
+        {"status without words", "HTTP/1.1 200\r\nContent-Length: 1\r\n\r\nG", {R::none, 200, "G"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -136,17 +148,32 @@ TEST(ReplyReading, AHeadGivesItsBodysFraming) {
         {"Content-Length: 6\r\nContent-Length: 12", R::not_understood, BodyFraming::Kind::to_close, 0},
         {"Content-Length: 99999999999999999999999", R::not_understood, BodyFraming::Kind::to_close, 0},
         {"Transfer-Encoding: Chunked\r\nContent-Length: x", R::none, BodyFraming::Kind::chunked, 0},
-        {"Transfer-Encoding: chunked, gzip", R::none, BodyFraming::Kind::to_close, 0},
+        // Chunked alone is the one transfer coding taken.
+        {"Transfer-Encoding: chunked, gzip", R::not_understood, BodyFraming::Kind::to_close, 0},
+        {"Transfer-Encoding: gzip, chunked", R::not_understood, BodyFraming::Kind::to_close, 0},
+        {"Transfer-Encoding: identity\r\nContent-Length: 3", R::not_understood, BodyFraming::Kind::to_close, 0},
+        {"Transfer-Encoding: chunked\r\nTransfer-Encoding: chunked", R::not_understood, BodyFraming::Kind::to_close, 0},
+        {"Transfer-Encoding: chunked,", R::not_understood, BodyFraming::Kind::to_close, 0},
         {"Server: x", R::none, BodyFraming::Kind::to_close, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.headers);
+        ReplyHead parsed;
+        parsed.status = 200;
+        std::string lines = std::string(c.headers) + "\r\n";
+        for (size_t at = 0, end; (end = lines.find("\r\n", at)) != std::string::npos; at = end + 2) {
+            std::pair<std::string, std::string> field;
+            ASSERT_TRUE(header_field_of(lines.substr(at, end - at), field));
+            parsed.headers.push_back(field);
+        }
+        BodyFraming framing;
+        EXPECT_EQ(framing_of(parsed, framing).reason, c.failure);
+        // The reader refuses a head whose framing is not understood at the head's end.
         ReplyHeadReader reader;
         std::string head = std::string("HTTP/1.1 200 OK\r\n") + c.headers + "\r\n\r\n";
         EXPECT_EQ(reader.feed(head.data(), head.size()), head.size());
-        ASSERT_EQ(reader.state(), ReplyHeadReader::State::done);
-        BodyFraming framing;
-        EXPECT_EQ(framing_of(reader.head(), framing).reason, c.failure);
+        EXPECT_EQ(reader.state(), c.failure == R::none ? ReplyHeadReader::State::done : ReplyHeadReader::State::failed);
+        EXPECT_EQ(reader.failure(), c.failure);
         EXPECT_EQ(framing.kind, c.kind);
         EXPECT_EQ(framing.length, c.length);
     }
