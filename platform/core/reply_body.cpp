@@ -56,7 +56,8 @@ void ReplyBody::take_chunked(char c) {
         case Chunk::size: {
             int value = hex_value(c);
             if (value >= 0) {
-                if (left_ > (std::numeric_limits<long long>::max() >> 4)) return fail();
+                // libcurl takes at most 16 digits, leading zeros included.
+                if (size_digits_ == 16 || left_ > (std::numeric_limits<long long>::max() >> 4)) return fail();
                 left_ = left_ * 16 + value;
                 ++size_digits_;
                 return;

@@ -17,11 +17,11 @@ std::string trimmed(const std::string& text) {
     return text.substr(start, end - start);
 }
 
-// The status of a line "HTTP/<d>[.<d>] <ddd>[ <words>]", -1 when it is none.
+// The status of a line "HTTP/1.<d> <ddd>[ <words>]", -1 when it is none:
+// both systems speak HTTP/1.1 alone.
 long status_of(const std::string& line) {
-    size_t k = 5;
-    if (line.compare(0, 5, "HTTP/") != 0 || k >= line.size() || !digit(line[k++])) return -1;
-    if (k + 1 < line.size() && line[k] == '.' && digit(line[k + 1])) k += 2;
+    size_t k = 8;
+    if (line.compare(0, 7, "HTTP/1.") != 0 || k > line.size() || !digit(line[7])) return -1;
     if (k + 4 > line.size() || line[k] != ' ' || !digit(line[k + 1]) || !digit(line[k + 2]) || !digit(line[k + 3]))
         return -1;
     if (k + 4 < line.size() && line[k + 4] != ' ') return -1;

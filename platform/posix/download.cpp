@@ -154,6 +154,8 @@ DownloadFailure exchange(const Curl& curl, const std::string& fetched, bool rout
     option(CURLOPT_HEADERDATA, &x);
     option(CURLOPT_WRITEFUNCTION, &on_body);
     option(CURLOPT_WRITEDATA, &x);
+    // HTTP/1.1, as on Windows; a chunked body comes still framed.
+    option(CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
     option(CURLOPT_HTTP_TRANSFER_DECODING, 0L);
     // Only the server's own reply is read, not a proxy's answer to CONNECT.
     option(CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
@@ -167,7 +169,9 @@ DownloadFailure exchange(const Curl& curl, const std::string& fetched, bool rout
 
     CURLcode code = curl.easy_perform(h);
     if (x.failure.failed()) return x.failure;
-    if (x.head_only) return {};
+    // The head, or the last chunk, ended the reply as on Windows, whatever
+    // libcurl made of the bytes after it.
+    if (x.head_only || (x.chunks && x.chunks->state() == ReplyBody::State::done)) return {};
     // Here libcurl refused a header line (a chunk's trailer too) itself.
     if (code == CURLE_BAD_FUNCTION_ARGUMENT) return DownloadReason::not_understood;
     if (code != CURLE_OK) return curl_error_reason(code);

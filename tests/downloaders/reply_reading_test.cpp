@@ -115,6 +115,8 @@ TEST(ReplyReading, EachReplyGivesItsBodyOrTheReasonWhateverPiecesItArrivesIn) {
         {"no size", chunked + "\r\nGIF89a\r\n0\r\n\r\n", {R::cut_off}},
         {"data longer than its size", chunked + "3\r\nGIF89a\r\n0\r\n\r\n", {R::cut_off}},
         {"blank inside the size", chunked + "1 0\r\nGIF89a\r\n0\r\n\r\n", {R::cut_off}},
+        {"size of 16 digits", chunked + "0000000000000001\r\nG\r\n0\r\n\r\n", {R::none, 200, "G"}},
+        {"size of 17 digits", chunked + "00000000000000001\r\nG\r\n0\r\n\r\n", {R::cut_off}},
         {"size with a 0x prefix", chunked + "0x5\r\nGIF89\r\n0\r\n\r\n", {R::cut_off}},
         {"trailer line that is no header", chunked + "1\r\nG\r\n0\r\nGIF89\r\n\r\n", {R::not_understood}},
         {"trailer line with a blank name", chunked + "1\r\nG\r\n0\r\n: 1\r\n\r\n", {R::not_understood}},
@@ -126,6 +128,8 @@ TEST(ReplyReading, EachReplyGivesItsBodyOrTheReasonWhateverPiecesItArrivesIn) {
         {"NUL in a header value", std::string("HTTP/1.1 200 OK\r\nX-A: a\0b\r\nContent-Length: 1\r\n\r\nG", 49),
          {R::not_understood}},
         {"no blank after the status", "HTTP/1.1 200OK\r\nContent-Length: 1\r\n\r\nG", {R::not_understood}},
+        {"version without its minor", "HTTP/1 200 OK\r\n\r\nG", {R::not_understood}},
+        {"HTTP/2 on the wire", "HTTP/2 200\r\n\r\nG", {R::not_understood}},
         {"status without words", "HTTP/1.1 200\r\nContent-Length: 1\r\n\r\nG", {R::none, 200, "G"}},
     };
     for (const Case& c : cases) {
