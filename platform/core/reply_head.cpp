@@ -28,12 +28,20 @@ long status_of(const std::string& line) {
     return (line[k + 1] - '0') * 100 + (line[k + 2] - '0') * 10 + (line[k + 3] - '0');
 }
 
+// A character of a header's name (a token).
+bool token_char(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || digit(c) ||
+           (c != '\0' && std::strchr("!#$%&'*+-.^_`|~", c) != nullptr);
+}
+
 }  // namespace
 
 bool header_field_of(const std::string& line, std::pair<std::string, std::string>& field) {
     size_t colon = line.find(':');
-    if (colon == std::string::npos || colon == 0 || blank(line[colon - 1]) || blank(line[0])) return false;
-    if (line.find('\0') != std::string::npos) return false;
+    if (colon == std::string::npos || colon == 0 || line.find_first_of(std::string("\0\r", 2)) != std::string::npos)
+        return false;
+    for (size_t k = 0; k < colon; ++k)
+        if (!token_char(line[k])) return false;
     field = {lower_ascii(line.substr(0, colon)), trimmed(line.substr(colon + 1))};
     return true;
 }
@@ -71,8 +79,9 @@ size_t ReplyHeadReader::feed(const char* data, size_t size) {
 }
 
 void ReplyHeadReader::take_line(std::string line) {
-    // A NUL in a head could end its text early for some reader on the way.
-    if (line.find('\0') != std::string::npos) return fail(DownloadReason::not_understood);
+    // A NUL or a bare CR in a head could end its text early, or a line, for
+    // some reader on the way.
+    if (line.find_first_of(std::string("\0\r", 2)) != std::string::npos) return fail(DownloadReason::not_understood);
     if (status_line_) {
         head_ = ReplyHead();
         head_.status = status_of(line);
@@ -114,11 +123,13 @@ DownloadReason ReplyHeadReader::ended() const {
 
 DownloadFailure framing_of(const ReplyHead& head, BodyFraming& framing) {
     framing = BodyFraming();
-    // Transfer-Encoding wins over any length. Chunked alone is the one coding
-    // taken: any other would leave its bytes still coded in the file.
+    // Chunked alone is the one transfer coding taken: any other would leave
+    // its bytes still coded in the file.
     std::vector<std::string> codings = head.values("transfer-encoding");
+    // A length beside it is a sign of a reply meant to be read two ways.
     if (!codings.empty()) {
-        if (codings.size() > 1 || lower_ascii(codings[0]) != "chunked") return DownloadReason::not_understood;
+        if (codings.size() > 1 || lower_ascii(codings[0]) != "chunked" || !head.values("content-length").empty())
+            return DownloadReason::not_understood;
         framing.kind = BodyFraming::Kind::chunked;
         return {};
     }

@@ -50,8 +50,7 @@ private:
 };
 
 // The lower-case name and trimmed value of header line `line` ("Name: value",
-// no blank before the colon or at the start, no NUL); false when it is no
-// header line. The trailer of a chunked body holds such lines too.
+// the name a token, no NUL or CR); false when it is no header line. The trailer of a chunked body holds such lines too.
 bool header_field_of(const std::string& line, std::pair<std::string, std::string>& field);
 
 // How a final reply's body ends.
@@ -61,8 +60,8 @@ struct BodyFraming {
 };
 
 // The framing `head` announces; not_understood when its lengths cannot be
-// read (download_rules.h's content_length_of) or it names a transfer coding
-// other than chunked alone.
+// read (download_rules.h's content_length_of), or it names a transfer coding
+// other than chunked alone, or a length beside one.
 DownloadFailure framing_of(const ReplyHead& head, BodyFraming& framing);
 
 }  // namespace platform

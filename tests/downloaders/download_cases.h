@@ -109,6 +109,10 @@ inline std::vector<DownloadCase> download_cases() {
          {raw_reply(reply_head("200 OK\r\nTransfer-Encoding: chunked\r\nTransfer-Encoding: chunked\r\n"
                                "Connection: close") + "6\r\nGIF89a\r\n0\r\n\r\n")},
          R::not_understood},
+        {"chunked beside a length",
+         {raw_reply(reply_head("200 OK\r\nTransfer-Encoding: chunked\r\nContent-Length: 6\r\nConnection: close") +
+                    "6\r\nGIF89a\r\n0\r\n\r\n")},
+         R::not_understood},
         {"chunked in capitals",
          {raw_reply(reply_head("200 OK\r\nTransfer-Encoding: Chunked\r\nConnection: close") + "10\r\n" + map +
                     "\r\n0\r\n\r\n")},
@@ -135,6 +139,16 @@ inline std::vector<DownloadCase> download_cases() {
          R::not_understood},
         {"status without words", {raw_reply(reply_head("200\r\nContent-Length: 16\r\nConnection: close") + map)}, {},
          map},
+        {"folded header line",
+         {raw_reply(reply_head("200 OK\r\nX-Note: one\r\n two\r\nContent-Length: 16\r\nConnection: close") + map)},
+         {},
+         map},
+        {"blank inside a header name",
+         {raw_reply(reply_head("200 OK\r\nX Note: one\r\nContent-Length: 16\r\nConnection: close") + map)},
+         R::not_understood},
+        {"bare CR in a header value",
+         {raw_reply(reply_head("200 OK\r\nX-Note: a\rb\r\nContent-Length: 16\r\nConnection: close") + map)},
+         R::not_understood},
         {"HTTP/1.0 reply", {raw_reply("HTTP/1.0 200 OK\r\nContent-Length: 16\r\n\r\n" + map)}, {}, map},
         {"version without its minor", {raw_reply("HTTP/1 200 OK\r\nContent-Length: 16\r\n\r\n" + map)},
          R::not_understood},
