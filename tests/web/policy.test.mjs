@@ -1,0 +1,90 @@
+// Every page under its own Content-Security-Policy (the meta tag the build
+// writes): each page of the site starts, registers its service worker and
+// reports no violation and no console error; a calculator computes; and a
+// downloader's image from a host the policy does not list is never asked for.
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
+import { test } from 'node:test';
+
+import {
+  browserSession, control, press, requirements, serve, site, sitePages, typeInto, valueOf,
+} from './support.mjs';
+
+const env = await requirements();
+const session = browserSession(env);
+
+// Opens a page with its violations and console errors kept from the first
+// script on; resolves once its program is up (a dialog, or the console's
+// prompt) and its service worker is active.
+async function openWatched(name) {
+  const page = await session.browser.newPage();
+  page.problems = [];
+  page.on('pageerror', (e) => page.problems.push(`page error: ${e}`));
+  page.on('console', (m) => { if (m.type() === 'error') page.problems.push(`console: ${m.text()}`); });
+  await page.exposeFunction('reportViolation', (v) => page.problems.push(`violation: ${v}`));
+  await page.evaluateOnNewDocument(() => document.addEventListener('securitypolicyviolation',
+    (e) => window.reportViolation(`${e.effectiveDirective} ${e.blockedURI} ${e.sourceFile}:${e.lineNumber}`)));
+  await page.goto(session.server.base + name);
+  if (name === 'Horizal2.html') {
+    await page.waitForFunction(() => {
+      const b = Orrerix.term?.buffer.active;
+      for (let k = 0; b && k < b.length; ++k) if (b.getLine(k).translateToString(true).startsWith('Enter ')) return true;
+      return false;
+    }, { polling: 20 });
+  } else {
+    await page.waitForSelector('.dialog:not([hidden])');
+  }
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  return page;
+}
+
+test('every page carries a strict policy before its first script', () => {
+  for (const name of sitePages()) {
+    const html = fs.readFileSync(path.join(site, name), 'utf8');
+    const meta = /<meta http-equiv="Content-Security-Policy" content="([^"]+)">/.exec(html);
+    assert.ok(meta, name);
+    assert.ok(meta.index < html.indexOf('<script'), `${name}: the policy comes after a script`);
+    const policy = Object.fromEntries(meta[1].split(';').map((d) => d.trim().split(/\s+/)).map(([k, ...v]) => [k, v]));
+    assert.deepEqual(policy['default-src'], ["'none'"], name);
+    assert.ok(!policy['script-src'].includes("'unsafe-inline'") && !policy['script-src'].includes("'unsafe-eval'"), name);
+    assert.deepEqual(policy['base-uri'], ["'none'"], name);
+    assert.deepEqual(policy['form-action'], ["'none'"], name);
+  }
+});
+
+test('every page starts under its policy with no violation', async (t) => {
+  for (const name of sitePages()) {
+    await t.test(name, async () => {
+      const page = await openWatched(name);
+      assert.deepEqual(page.problems, []);
+      await page.close();
+    });
+  }
+});
+
+test('a calculator computes under the policy', async () => {
+  const page = await openWatched('Zoomet2.html');
+  await typeInto(page, control(100, 102), '1000');
+  await typeInto(page, control(100, 103), '25');
+  await press(page, control(100, 106));
+  assert.equal(await valueOf(page, control(100, 104)), '40');
+  assert.deepEqual(page.problems, []);
+  await page.close();
+});
+
+test("a downloader's image from a host the policy does not list is blocked", async () => {
+  // Another origin with an image: the page may not even ask it.
+  const png = Buffer.from('iVBORw0KGgoAAAANSUhEUgAAAAIAAAACCAIAAAD91JpzAAAAFklEQVR4nGP8z8DAwMDAxMDAwMDAAAANHQEDasKb6QAAAABJRU5ErkJggg==', 'base64');
+  const other = await serve(site, { '/map.png': (req, res) => res.writeHead(200, { 'Content-Type': 'image/png' }).end(png) });
+  try {
+    const page = await openWatched('Orbiview2.html');
+    const result = await page.evaluate((url) => Orrerix.loadImage(url, 'map.png', 20000, 20000), other.base + 'map.png');
+    assert.notEqual(result, await page.evaluate(() => OrrerixCodes.IMAGE.shown));
+    assert.deepEqual(other.requests, []);
+    assert.ok(page.problems.some((p) => p.startsWith('violation: connect-src ' + other.base)), page.problems.join('\n'));
+    await page.close();
+  } finally {
+    await other.close();
+  }
+});
