@@ -21,10 +21,13 @@ const sourceRoot = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '.
 const version = /project\(OrrerixV2 VERSION ([0-9.]+)/.exec(
   fs.readFileSync(path.join(sourceRoot, 'CMakeLists.txt'), 'utf8'))[1];
 
-// The service worker and a page as served; the update test serves changed ones.
+// The service worker, its build's name and list, and a page as served; the
+// update test serves changed ones.
 let worker = fs.readFileSync(path.join(site, 'sw.js'), 'utf8');
+let build = fs.readFileSync(path.join(site, 'build.json'), 'utf8');
 const builtBuild = /const BUILD = '([^']+)'/.exec(worker)[1];
 let zoomet = fs.readFileSync(path.join(site, 'Zoomet2.html'), 'utf8');
+let bundle = fs.readFileSync(path.join(site, 'dialog_page.bundle.js'), 'utf8');
 // Two more copies of the site on the same origin, at /a/ and /b/.
 const copies = fs.mkdtempSync(path.join(os.tmpdir(), 'orrerix-site-copies-'));
 for (const copy of ['a', 'b']) fs.symlinkSync(site, path.join(copies, copy));
@@ -32,7 +35,9 @@ let server, browser;
 before(async () => {
   server = await serve(site, {
     '/sw.js': (req, res) => res.writeHead(200, { 'Content-Type': 'text/javascript' }).end(worker),
+    '/build.json': (req, res) => res.writeHead(200, { 'Content-Type': 'application/json' }).end(build),
     '/Zoomet2.html': (req, res) => res.writeHead(200, { 'Content-Type': 'text/html; charset=utf-8' }).end(zoomet),
+    '/dialog_page.bundle.js': (req, res) => res.writeHead(200, { 'Content-Type': 'text/javascript' }).end(bundle),
   });
   browser = await launch(env);
 });
@@ -49,7 +54,7 @@ const cachedFiles = (page, name) => page.evaluate(async (name) =>
   (await (await caches.open(name)).keys()).map((r) => new URL(r.url)).filter((u) => u.search === '')
     .map((u) => decodeURIComponent(u.pathname.slice(1))).sort(),
 name);
-const served = fs.readdirSync(site).filter((f) => f !== 'sw.js').sort();
+const served = fs.readdirSync(site).filter((f) => f !== 'sw.js' && f !== 'build.json').sort();
 
 test('one visit keeps the whole site in its scope\'s cache, removing only that scope\'s older ones', async () => {
   assert.match(builtBuild, new RegExp(`^v${version.replace(/\./g, '\\.')}-[0-9a-f]{12}$`));
@@ -74,18 +79,20 @@ test('one visit keeps the whole site in its scope\'s cache, removing only that s
 });
 
 test('a new build on the server shows at the next load', async () => {
-  const page = await openPage(browser, server.base + 'Zoomet2.html');
-  await page.evaluate(() => navigator.serviceWorker.ready);
-  await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { polling: 50 });
-  assert.equal(await page.evaluate(() => document.body.dataset.build), undefined);
+  const first = await openPage(browser, server.base + 'Zoomet2.html');
+  await first.evaluate(() => navigator.serviceWorker.ready);
+  await first.waitForFunction(() => navigator.serviceWorker.controller !== null, { polling: 50 });
+  assert.equal(await first.evaluate(() => document.body.dataset.build), undefined);
+  await first.close();
 
-  // Build B: a changed page and a worker whose list says so.
+  // Build B: a changed page and page script, and a worker whose list says so.
   const updated = builtBuild.replace(/-[0-9a-f]+$/, '-feedfacecafe');
   zoomet = zoomet.replace('<body ', '<body data-build="B" ');
+  bundle += '\nwindow.scriptBuild = "B";\n';
   worker = worker.replace(builtBuild, updated);
-  await page.reload();
-  await page.waitForSelector('.dialog:not([hidden])');
-  assert.equal(await page.evaluate(() => document.body.dataset.build), 'B');
+  build = build.replace(builtBuild, updated);
+  const page = await openPage(browser, server.base + 'Zoomet2.html');
+  assert.deepEqual(await page.evaluate(() => [document.body.dataset.build, window.scriptBuild]), ['B', 'B']);
   // B's worker takes over, removing A's cache.
   await page.waitForFunction(async (updated, old) => {
     const names = await caches.keys();
