@@ -59,21 +59,29 @@ const served = fs.readdirSync(site).filter((f) => f !== 'sw.js' && f !== 'build.
 test('one visit keeps the whole site in its scope\'s cache, removing only that scope\'s older ones', async () => {
   assert.match(builtBuild, new RegExp(`^v${version.replace(/\./g, '\\.')}-[0-9a-f]{12}$`));
   const builtCache = cacheOf(server.base, builtBuild);
-  // An older build's cache of this scope, another scope's, another application's.
-  const older = cacheOf(server.base, 'v1.9.0-0123456789ab');
-  const otherScope = cacheOf(server.base + 'elsewhere/', 'v1.9.0-0123456789ab');
+  // Older caches of this scope (an older build's, and one named as earlier
+  // workers named theirs, by build alone), and another scope's, by both
+  // namings, and another application's: [name, the launcher it holds].
+  const seeds = [
+    [cacheOf(server.base, 'v1.9.0-0123456789ab'), 'index.html'],
+    ['orrerix-v1.9.0-0123456789ab', 'index.html'],
+    [cacheOf(server.base + 'elsewhere/', 'v1.9.0-0123456789ab'), 'elsewhere/index.html'],
+    ['orrerix-v1.9.0-456789abcdef', 'elsewhere/index.html'],
+    ['another-application', 'index.html'],
+  ];
+  const kept = seeds.slice(2).map(([name]) => name);
   const seed = await browser.newPage();
   await seed.goto(server.base + 'DocumentationV2.txt');
-  await seed.evaluate(async (names) => {
-    for (const name of names) await (await caches.open(name)).put('old.txt', new Response('old'));
-  }, [older, otherScope, 'another-application']);
+  await seed.evaluate(async (seeds) => {
+    for (const [name, file] of seeds) await (await caches.open(name)).put(file, new Response('old'));
+  }, seeds);
   await seed.close();
 
   const page = await openPage(browser, server.base);
   await page.evaluate(() => navigator.serviceWorker.ready);
-  await page.waitForFunction(async (name, older) => (await caches.keys()).includes(name) &&
-    !(await caches.keys()).includes(older), { polling: 50 }, builtCache, older);
-  assert.deepEqual((await cacheNames(page)).sort(), ['another-application', builtCache, otherScope].sort());
+  // The worker takes control once it has removed the older caches.
+  await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { polling: 50 });
+  assert.deepEqual((await cacheNames(page)).sort(), [...kept, builtCache].sort());
   assert.deepEqual(await cachedFiles(page, builtCache), served);
   await page.close();
 });
