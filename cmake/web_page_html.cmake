@@ -61,15 +61,15 @@ endforeach()
 if(hosts STREQUAL "")
   message(FATAL_ERROR "no service hosts in ${HOSTS}")
 endif()
-# The console page's terminal (xterm.js) writes its cell sizes and colours
-# into style elements and attributes as it runs, texts no build can know:
-# that page allows inline style (never inline script).
+# The console page's terminal makes style elements, which stay empty there
+# (platform/web/terminal_styles.js): the empty text's digest lets them be.
+set(style_digests ${style_digest})
 get_filename_component(template_name ${TEMPLATE} NAME)
-set(style_sources "'self' ${style_digest}")
 if(template_name STREQUAL "console_page.html.in")
-  set(style_sources "'self' 'unsafe-inline'")
+  policy_digest("" empty_digest)
+  string(APPEND style_digests " ${empty_digest}")
 endif()
 set(ORRERIX_POLICY "default-src 'none'; script-src 'self' 'wasm-unsafe-eval' ${script_digest}; \
-style-src ${style_sources}; img-src 'self'${hosts}; connect-src 'self'${hosts}; manifest-src 'self'; \
+style-src 'self' ${style_digests}; img-src 'self'${hosts}; connect-src 'self'${hosts}; manifest-src 'self'; \
 worker-src 'self'; base-uri 'none'; form-action 'none'")
 configure_file(${TEMPLATE} ${OUT} @ONLY)

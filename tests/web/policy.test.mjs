@@ -1,6 +1,7 @@
 // Every page under its own Content-Security-Policy (the meta tag the build
 // writes): each page of the site starts, registers its service worker and
-// reports no violation and no console error; a calculator computes; and a
+// reports no violation and no console error; the console's terminal keeps
+// its styles; a calculator computes; and a
 // downloader's image from a host the policy does not list is never asked for.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
@@ -47,7 +48,9 @@ test('every page carries a strict policy before its first script', () => {
     assert.ok(meta.index < html.indexOf('<script'), `${name}: the policy comes after a script`);
     const policy = Object.fromEntries(meta[1].split(';').map((d) => d.trim().split(/\s+/)).map(([k, ...v]) => [k, v]));
     assert.deepEqual(policy['default-src'], ["'none'"], name);
-    assert.ok(!policy['script-src'].includes("'unsafe-inline'") && !policy['script-src'].includes("'unsafe-eval'"), name);
+    for (const directive of ['script-src', 'style-src'])
+      for (const loose of ["'unsafe-inline'", "'unsafe-eval'", '*', 'data:', 'blob:'])
+        assert.ok(!policy[directive].includes(loose), `${name}: ${directive} ${loose}`);
     assert.deepEqual(policy['base-uri'], ["'none'"], name);
     assert.deepEqual(policy['form-action'], ["'none'"], name);
   }
@@ -61,6 +64,18 @@ test('every page starts under its policy with no violation', async (t) => {
       await page.close();
     });
   }
+});
+
+test("the console's terminal takes its own styles under the policy", async () => {
+  const page = await openWatched('Horizal2.html');
+  const styles = await page.evaluate(() => {
+    const rows = getComputedStyle(document.querySelector('.xterm-rows'));
+    const cell = getComputedStyle(document.querySelector('.xterm-rows span'));
+    return [rows.fontFamily.includes('Liberation Mono'), rows.fontSize, cell.display];
+  });
+  assert.deepEqual(styles, [true, '14px', 'inline-block']);
+  assert.deepEqual(page.problems, []);
+  await page.close();
 });
 
 test('a calculator computes under the policy', async () => {
