@@ -7,12 +7,17 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import { test } from 'node:test';
+import { fileURLToPath } from 'node:url';
 
 import {
   browserSession, control, press, requirements, serve, site, sitePages, typeInto, valueOf,
 } from './support.mjs';
 
 const env = await requirements();
+// The downloaders' services, the only other hosts a page may load from.
+const sourceRoot = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
+const serviceHosts = [...fs.readFileSync(path.join(sourceRoot, 'downloaders', 'hosts.h'), 'utf8')
+  .matchAll(/"(https:\/\/[^"]+)"/g)].map((m) => m[1]);
 const session = browserSession(env);
 
 // Opens a page with its violations and console errors kept from the first
@@ -51,6 +56,8 @@ test('every page carries a strict policy before its first script', () => {
     for (const directive of ['script-src', 'style-src'])
       for (const loose of ["'unsafe-inline'", "'unsafe-eval'", '*', 'data:', 'blob:'])
         assert.ok(!policy[directive].includes(loose), `${name}: ${directive} ${loose}`);
+    for (const directive of ['img-src', 'connect-src'])
+      assert.deepEqual(policy[directive], ["'self'", ...serviceHosts], `${name}: ${directive}`);
     assert.deepEqual(policy['base-uri'], ["'none'"], name);
     assert.deepEqual(policy['form-action'], ["'none'"], name);
   }
