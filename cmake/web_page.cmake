@@ -12,6 +12,9 @@ set(ORRERIX_WEB_PARTS ${CMAKE_BINARY_DIR}/web_parts)
 set(ORRERIX_WEB_HEAD_SCRIPTS ${PROJECT_SOURCE_DIR}/platform/web/page_head.js
     ${PROJECT_SOURCE_DIR}/platform/web/colour_scheme.js)
 set(ORRERIX_WEB_STYLES ${ORRERIX_WEB_PARTS}/schemes.css ${PROJECT_SOURCE_DIR}/platform/web/orrerix.css)
+# The downloaders' services, the only hosts a page loads images from (its
+# Content-Security-Policy, cmake/web_page_html.cmake).
+set(ORRERIX_WEB_SERVICE_HOSTS ${PROJECT_SOURCE_DIR}/downloaders/hosts.h)
 # The first lines of the page's scripts: the browser compiles them whole as
 # they arrive (platform/web/compile_hint.js).
 set(ORRERIX_WEB_COMPILE_HINT ${PROJECT_SOURCE_DIR}/platform/web/compile_hint.js)
@@ -32,9 +35,10 @@ function(orrerix_web_page target page template program)
   string(REPLACE ";" "|" styles "${ORRERIX_WEB_STYLES}")
   add_custom_command(OUTPUT ${out}
     COMMAND ${CMAKE_COMMAND} -DTEMPLATE=${from} -DOUT=${out} -DPROGRAM=${program} "-DSCRIPTS=${scripts}"
-            "-DSTYLES=${styles}" -DNODE=${ORRERIX_NODE} -DMINIFIER=${ORRERIX_JS_MINIFIER}
+            "-DSTYLES=${styles}" -DHOSTS=${ORRERIX_WEB_SERVICE_HOSTS} -DNODE=${ORRERIX_NODE} -DMINIFIER=${ORRERIX_JS_MINIFIER}
             -P ${PROJECT_SOURCE_DIR}/cmake/web_page_html.cmake
-    DEPENDS ${from} ${ORRERIX_WEB_HEAD_SCRIPTS} ${ORRERIX_WEB_STYLES} ${PROJECT_SOURCE_DIR}/cmake/web_page_html.cmake
+    DEPENDS ${from} ${ORRERIX_WEB_HEAD_SCRIPTS} ${ORRERIX_WEB_STYLES} ${ORRERIX_WEB_SERVICE_HOSTS}
+            ${PROJECT_SOURCE_DIR}/cmake/web_page_html.cmake
             ${PROJECT_SOURCE_DIR}/cmake/web_minify.cmake
     COMMENT "Writing the page ${page}" VERBATIM)
   add_custom_target(${target}_page ALL DEPENDS ${out})

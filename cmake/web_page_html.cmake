@@ -1,11 +1,12 @@
 # Writes a page of the site from its template (orrerix_web_page calls it):
 #   cmake -DTEMPLATE=<page.html.in> -DOUT=<page.html> -DPROGRAM=<name>
 #         "-DSCRIPTS=<a.js>|<b.js>" "-DSTYLES=<a.css>|<b.css>"
-#         -DNODE=<node> -DMINIFIER=<acorn-optimizer.js> -P web_page_html.cmake
-# In the template @ORRERIX_PROGRAM@ is the program's name, and
+#         -DHOSTS=<downloaders/hosts.h> -DNODE=<node> -DMINIFIER=<acorn-optimizer.js>
+#         -P web_page_html.cmake
+# In the template @ORRERIX_PROGRAM@ is the program's name,
 # @ORRERIX_HEAD_SCRIPT@ and @ORRERIX_STYLE@ the scripts and the style sheets
 # written in whole, one after another, without their comments and spare
-# white space.
+# white space, and @ORRERIX_POLICY@ the page's Content-Security-Policy.
 include(${CMAKE_CURRENT_LIST_DIR}/web_minify.cmake)
 function(read_parts out parts closing)
   set(text "")
@@ -31,4 +32,44 @@ read_parts(ORRERIX_STYLE "${STYLES}" style)
 string(REGEX REPLACE "/\\*([^*]|\\*+[^*/])*\\*+/" "" ORRERIX_STYLE "${ORRERIX_STYLE}")
 string(REGEX REPLACE "[ \n]+" " " ORRERIX_STYLE "${ORRERIX_STYLE}")
 string(REGEX REPLACE " ?([{};]) ?" "\\1" ORRERIX_STYLE "${ORRERIX_STYLE}")
+
+# The page's Content-Security-Policy: its own files, the two texts written
+# into its head (by their digests), and images only from the downloaders'
+# services (downloaders/hosts.h). WebAssembly is compiled, nothing is
+# evaluated. A policy in a meta tag cannot say frame-ancestors; a server
+# that sends the policy as a header can add it.
+function(policy_digest text out)
+  file(WRITE ${OUT}.digest "${text}")
+  execute_process(COMMAND ${NODE} -e "process.stdout.write(require('crypto').createHash('sha256')
+                                      .update(require('fs').readFileSync(process.argv[1])).digest('base64'))"
+                          ${OUT}.digest
+                  OUTPUT_VARIABLE digest RESULT_VARIABLE failed)
+  file(REMOVE ${OUT}.digest)
+  if(failed OR digest STREQUAL "")
+    message(FATAL_ERROR "node could not take the digest of a part of ${OUT}")
+  endif()
+  set(${out} "'sha256-${digest}'" PARENT_SCOPE)
+endfunction()
+policy_digest("${ORRERIX_HEAD_SCRIPT}" script_digest)
+policy_digest("${ORRERIX_STYLE}" style_digest)
+file(STRINGS ${HOSTS} host_lines REGEX "\"https://[^\"]+\"")
+set(hosts)
+foreach(line ${host_lines})
+  string(REGEX MATCH "https://[^\"]+" host "${line}")
+  string(APPEND hosts " ${host}")
+endforeach()
+if(hosts STREQUAL "")
+  message(FATAL_ERROR "no service hosts in ${HOSTS}")
+endif()
+# The console page's terminal makes style elements, which stay empty there
+# (platform/web/terminal_styles.js): the empty text's digest lets them be.
+set(style_digests ${style_digest})
+get_filename_component(template_name ${TEMPLATE} NAME)
+if(template_name STREQUAL "console_page.html.in")
+  policy_digest("" empty_digest)
+  string(APPEND style_digests " ${empty_digest}")
+endif()
+set(ORRERIX_POLICY "default-src 'none'; script-src 'self' 'wasm-unsafe-eval' ${script_digest}; \
+style-src 'self' ${style_digests}; img-src 'self'${hosts}; connect-src 'self'${hosts}; manifest-src 'self'; \
+worker-src 'self'; base-uri 'none'; form-action 'none'")
 configure_file(${TEMPLATE} ${OUT} @ONLY)

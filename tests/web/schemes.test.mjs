@@ -28,9 +28,9 @@ async function pixels(page, selector = null) {
   }) : undefined;
   const png = await page.screenshot({ encoding: 'base64', clip });
   return page.evaluate(async (data) => {
-    const image = new Image();
-    image.src = 'data:image/png;base64,' + data;
-    await image.decode();
+    // Decoded from its bytes: the page's policy loads no image from a data: address.
+    const bytes = Uint8Array.from(atob(data), (c) => c.charCodeAt(0));
+    const image = await createImageBitmap(new Blob([bytes], { type: 'image/png' }));
     const canvas = document.createElement('canvas');
     canvas.width = image.width;
     canvas.height = image.height;
