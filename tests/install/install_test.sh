@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Installs the suite into a temporary root as `make install` does, checks the
 # layout, the desktop files, the stripped programs and the orrerix command,
-# then removes it all again.
-#   install_test.sh <build dir>
+# then removes it all again, under the prefix the build was configured with.
+#   install_test.sh <build dir> <install prefix>
 set -euo pipefail
 build=$1
+prefix=${2%/}
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
-prefix=/usr/local
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 # A component install writes its own manifest, so a user's install_manifest.txt stays.
@@ -72,7 +72,8 @@ for page in orrerix horizal2; do
   blocks=$(zcat "$top/share/man/man1/$page.1.gz" |
     awk '/^\.nf$/ { block++; on = 1; next } /^\.fi$/ { on = 0; next } on { print block "\t" $0 }' |
     sed 's/\\e/\\/g; s/\\-/-/g')
-  command=$(awk -F'\t' '$1 == 1 { print $2 }' <<<"$blocks" | sed "s#$prefix/#$top/#g")
+  command=$(awk -F'\t' '$1 == 1 { print $2 }' <<<"$blocks")
+  command=${command//"$prefix/"/"$top/"}
   [ -n "$command" ] || fail "$page(1) has no example"
   out=$(PATH=$top/bin:$PATH sh -c "$command") || fail "$page(1)'s example fails: $command"
   while IFS= read -r line; do
