@@ -2,10 +2,12 @@
 # Installs the suite into a temporary root as `make install` does, checks the
 # layout, the desktop files, the stripped programs and the orrerix command,
 # then removes it all again, under the prefix the build was configured with.
-#   install_test.sh <build dir> <install prefix>
+# The hardening is checked where the build hardens its programs (ON).
+#   install_test.sh <build dir> <install prefix> <hardened: ON or OFF>
 set -euo pipefail
 build=$1
 prefix=${2%/}
+hardened=$3
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -84,16 +86,20 @@ done
 # Stripped, hardened programs whose debug information lies beside them, linked.
 # (Each output is read whole before grep: under pipefail a grep -q that
 # stops early would fail the pipe by the writer's SIGPIPE.)
+[ "$hardened" = ON ] ||
+  echo "hardening not checked: this build does not harden its programs (ORRERIX_HARDEN is off, or it is a sanitizer or fuzz build)"
 for program in "$suite/Skydeck" "$suite/Calculators/Zoomet2" "$suite/Calculators/Horizal2"; do
   sections=$(readelf -SW "$program")
   grep -q '\.debug_info' <<<"$sections" && fail "$program is not stripped"
   grep -q ' \.comment ' <<<"$sections" && fail "$program keeps its .comment section"
-  grep -q 'Type: *DYN' <<<"$(readelf -hW "$program")" || fail "$program is not position-independent"
-  grep -q GNU_RELRO <<<"$(readelf -lW "$program")" || fail "$program has no RELRO"
-  grep -q 'BIND_NOW\|Flags:.* NOW' <<<"$(readelf -dW "$program")" || fail "$program binds lazily"
-  symbols=$(readelf --dyn-syms -W "$program")
-  grep -q '__stack_chk_fail' <<<"$symbols" || fail "$program has no stack protector"
-  grep -q '_chk@' <<<"$symbols" || fail "$program has no fortified calls"
+  if [ "$hardened" = ON ]; then
+    grep -q 'Type: *DYN' <<<"$(readelf -hW "$program")" || fail "$program is not position-independent"
+    grep -q GNU_RELRO <<<"$(readelf -lW "$program")" || fail "$program has no RELRO"
+    grep -q 'BIND_NOW\|Flags:.* NOW' <<<"$(readelf -dW "$program")" || fail "$program binds lazily"
+    symbols=$(readelf --dyn-syms -W "$program")
+    grep -q '__stack_chk_fail' <<<"$symbols" || fail "$program has no stack protector"
+    grep -q '_chk@' <<<"$symbols" || fail "$program has no fortified calls"
+  fi
   grep -q '\.gnu_debuglink' <<<"$(readelf -S "$program")" || fail "$program has no debug link"
   debug=$(dirname "$program")/.debug/$(basename "$program").debug
   grep -q '\.debug_info' <<<"$(readelf -S "$debug")" || fail "$debug holds no debug information"
