@@ -10,135 +10,99 @@
 
 namespace platform {
 
-// The five parts of a reference, each with whether it is there at all
-// (an empty query "?" is not the same as none).
-struct ReferenceParts {
-    std::string scheme, authority, path, query, fragment;
-    bool has_scheme = false, has_authority = false, has_query = false, has_fragment = false;
+// Where a reference's parts end, as RFC 3986 appendix B splits it:
+// scheme_end after the scheme's ":" (0 when there is none; letters, digits,
+// "+", "-" and "." beginning with a letter, before any "/", "?" or "#"),
+// path_begin after the "//" authority if any, path_end at the "?" or "#".
+struct ReferenceSpans {
+    size_t scheme_end = 0, path_begin = 0, path_end = 0;
 };
 
-// Split as RFC 3986 appendix B splits: a scheme only where letters, digits,
-// "+", "-" and "." before the first ":" begin with a letter and no "/", "?"
-// or "#" comes first.
-inline ReferenceParts split_reference(const std::string& ref) {
-    ReferenceParts parts;
-    size_t k = 0;
+inline ReferenceSpans reference_spans(const std::string& ref) {
+    ReferenceSpans s;
     size_t colon = ref.find_first_of(":/?#");
     if (colon != std::string::npos && colon > 0 && ref[colon] == ':') {
-        bool scheme = true;
+        s.scheme_end = colon + 1;
         for (size_t i = 0; i < colon; ++i) {
             char c = ref[i];
             bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
             bool other = (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
-            if (!letter && (i == 0 || !other)) scheme = false;
-        }
-        if (scheme) {
-            parts.has_scheme = true;
-            parts.scheme = ref.substr(0, colon);
-            k = colon + 1;
+            if (!letter && (i == 0 || !other)) s.scheme_end = 0;
         }
     }
-    if (ref.compare(k, 2, "//") == 0) {
-        size_t end = ref.find_first_of("/?#", k + 2);
-        if (end == std::string::npos) end = ref.size();
-        parts.has_authority = true;
-        parts.authority = ref.substr(k + 2, end - k - 2);
-        k = end;
-    }
-    size_t end = ref.find_first_of("?#", k);
-    if (end == std::string::npos) end = ref.size();
-    parts.path = ref.substr(k, end - k);
-    k = end;
-    if (k < ref.size() && ref[k] == '?') {
-        end = ref.find('#', k);
-        if (end == std::string::npos) end = ref.size();
-        parts.has_query = true;
-        parts.query = ref.substr(k + 1, end - k - 1);
-        k = end;
-    }
-    if (k < ref.size()) {
-        parts.has_fragment = true;
-        parts.fragment = ref.substr(k + 1);
-    }
-    return parts;
+    s.path_begin = s.scheme_end;
+    if (ref.compare(s.path_begin, 2, "//") == 0) s.path_begin = ref.find_first_of("/?#", s.path_begin + 2);
+    if (s.path_begin == std::string::npos) s.path_begin = ref.size();
+    s.path_end = ref.find_first_of("?#", s.path_begin);
+    if (s.path_end == std::string::npos) s.path_end = ref.size();
+    return s;
 }
 
-// The path with its "." and ".." segments removed (RFC 3986 5.2.4): each
-// ".." takes away the segment before it, never more than the path has.
-inline std::string remove_dot_segments(std::string in) {
-    std::string out;
-    while (!in.empty()) {
-        if (in.compare(0, 3, "../") == 0) {
-            in.erase(0, 3);
-        } else if (in.compare(0, 2, "./") == 0) {
-            in.erase(0, 2);
-        } else if (in.compare(0, 3, "/./") == 0) {
-            in.erase(0, 2);
-        } else if (in == "/.") {
-            in = "/";
-        } else if (in.compare(0, 4, "/../") == 0 || in == "/..") {
-            in = "/" + in.substr(in.size() == 3 ? 3 : 4);
-            size_t last = out.rfind('/');
-            out.erase(last == std::string::npos ? 0 : last);
-        } else if (in == "." || in == "..") {
-            in.clear();
+// The length of the "." or ".." segment at c[k] (one that ends at a "/" or
+// at the end, c[size], which is a NUL), 0 for any other.
+inline size_t dot_segment_at(const char* c, size_t k, size_t size) {
+    size_t n = c[k] == '.' ? (c[k + 1] == '.' ? 2 : 1) : 0;
+    return n && (k + n == size || c[k + n] == '/') ? n : 0;
+}
+
+// Removes the "." and ".." segments (RFC 3986 5.2.4) of the path that fills
+// `s` from `start` on, in place: each ".." takes away the segment before it,
+// never more than the path has. The input is read at `p`, never behind the
+// output written up to `w`; a "/." or "/.." that ends it becomes "/" there.
+inline void remove_dot_segments_from(std::string& s, size_t start) {
+    char* c = &s[0];
+    size_t size = s.size(), p = start, w = start;
+    while (p < size) {
+        size_t n = dot_segment_at(c, p, size);
+        if (n) {
+            p += n + (p + n < size);  // "./" or "../" leading, or all that is left
+        } else if (c[p] == '/' && (n = dot_segment_at(c, p + 1, size)) != 0) {
+            p += n;  // at the segment's last "."
+            if (p + 1 < size) ++p;
+            else c[p] = '/';
+            if (n == 2) {
+                while (w > start && c[--w] != '/') {
+                }
+            }
         } else {
-            size_t next = in.find('/', 1);
-            if (next == std::string::npos) next = in.size();
-            out += in.substr(0, next);
-            in.erase(0, next);
+            do c[w++] = c[p++];
+            while (p < size && c[p] != '/');
         }
     }
-    return out;
+    s.erase(w);
 }
 
-// The parts put back together (RFC 3986 5.3).
-inline std::string join_reference(const ReferenceParts& parts) {
-    std::string out;
-    if (parts.has_scheme) out += parts.scheme + ":";
-    if (parts.has_authority) out += "//" + parts.authority;
-    out += parts.path;
-    if (parts.has_query) out += "?" + parts.query;
-    if (parts.has_fragment) out += "#" + parts.fragment;
-    return out;
+inline std::string remove_dot_segments(std::string path) {
+    remove_dot_segments_from(path, 0);
+    return path;
 }
 
 // `ref` resolved against the absolute address `base` (RFC 3986 5.2.2, the
 // strict form: a reference with a scheme is taken as it is).
 inline std::string resolve_reference(const std::string& base, const std::string& ref) {
-    ReferenceParts b = split_reference(base);
-    ReferenceParts r = split_reference(ref);
-    ReferenceParts t = r;
-    if (r.has_scheme) {
-        t.path = remove_dot_segments(r.path);
-        return join_reference(t);
-    }
-    t.has_scheme = b.has_scheme;
-    t.scheme = b.scheme;
-    if (r.has_authority) {
-        t.path = remove_dot_segments(r.path);
-        return join_reference(t);
-    }
-    t.has_authority = b.has_authority;
-    t.authority = b.authority;
-    if (r.path.empty()) {
-        t.path = b.path;
-        if (!r.has_query) {
-            t.has_query = b.has_query;
-            t.query = b.query;
-        }
-    } else if (r.path[0] == '/') {
-        t.path = remove_dot_segments(r.path);
+    ReferenceSpans r = reference_spans(ref), b = reference_spans(base);
+    std::string out;
+    if (r.path_begin > 0) {  // a scheme or an authority of its own
+        out = base.substr(0, r.scheme_end ? 0 : b.scheme_end) + ref.substr(0, r.path_begin);
+    } else if (r.path_end == 0) {
+        // No path: the base's, and its query unless the reference has one.
+        return base.substr(0, ref[0] == '?' ? b.path_end : base.find('#')) + ref;
     } else {
-        // The merge (5.2.3): the reference after the base's last "/", or
-        // after "/" when the base has an authority and no path.
-        size_t slash = b.path.rfind('/');
-        std::string folder = b.has_authority && b.path.empty() ? "/"
-                             : slash == std::string::npos   ? ""
-                                                            : b.path.substr(0, slash + 1);
-        t.path = remove_dot_segments(folder + r.path);
+        out = base.substr(0, b.path_begin);
+        if (ref[0] != '/') {
+            // The merge (5.2.3): after the base path's last "/", or after "/"
+            // when the base has an authority and no path.
+            size_t slash = base.rfind('/', b.path_end - 1);
+            if (slash != std::string::npos && slash >= b.path_begin)
+                out += base.substr(b.path_begin, slash + 1 - b.path_begin);
+            else if (b.path_begin > b.scheme_end)
+                out += '/';
+        }
     }
-    return join_reference(t);
+    size_t path = r.path_begin > 0 ? out.size() : b.path_begin;
+    out += ref.substr(r.path_begin, r.path_end - r.path_begin);
+    remove_dot_segments_from(out, path);
+    return out += ref.substr(r.path_end);
 }
 
 }  // namespace platform
