@@ -5,6 +5,8 @@
 # build type keeps its own optimisation and debug flags. Without
 # dpkg-buildflags the same flags are used as written below.
 option(ORRERIX_HARDEN "Build the programs with Debian's hardening flags" ON)
+# Whether this build's programs are hardened, for the tests that check them.
+set(ORRERIX_HARDENED OFF)
 if(WIN32 OR EMSCRIPTEN OR NOT ORRERIX_HARDEN OR ORRERIX_SANITIZE OR ORRERIX_FUZZ)
   return()
 endif()
@@ -45,3 +47,4 @@ add_link_options(${hardening_link})
 include(CheckPIESupported)
 check_pie_supported()
 set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+set(ORRERIX_HARDENED ON)

@@ -11,8 +11,9 @@ namespace {
 constexpr double mjd_epoch = 2400000.5;  // JD of 17 November 1858, 0h
 
 // Whether `whole` (an integral value) is a multiple of `n`, for negative
-// years as well.
-bool is_multiple(double whole, double n) { return whole - std::floor(whole / n) * n == 0.0; }
+// years as well. fmod's remainder is exact for every double, where a
+// quotient would round for years past 2^53.
+bool is_multiple(double whole, double n) { return std::fmod(whole, n) == 0.0; }
 
 // Gregorian leap year, counted by the year's whole part.
 bool is_leap_year(double year) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/core/download_reasons.h"
+#include "platform/core/url_reference.h"
 
 namespace platform {
 
@@ -198,8 +199,9 @@ inline DownloadFailure address_failure(const std::string& url) {
     return {};
 }
 
-// The address a redirect from `from` to `location` leads to, or "" with
-// `failure` set: only http and https, never from https down to http.
+// The address a redirect from `from` to `location` leads to, resolved as a
+// relative reference with its dot segments removed, or "" with `failure`
+// set: only http and https, never from https down to http.
 inline std::string redirect_target(const std::string& from, const std::string& location, DownloadFailure& failure) {
     std::string to = location.substr(0, location.find('#'));
     UrlParts origin = split_url(from);
@@ -208,18 +210,7 @@ inline std::string redirect_target(const std::string& from, const std::string& l
         failure = DownloadReason::not_understood;
         return "";
     }
-    if (!scheme_of(to).empty()) {
-        // absolute already
-    } else if (to.compare(0, 2, "//") == 0) {
-        to = origin.scheme + ":" + to;
-    } else if (to[0] == '/') {
-        to = origin.origin + to;
-    } else if (to[0] == '?') {
-        to = origin.origin + (origin.path.empty() ? "/" : origin.path) + to;
-    } else {
-        size_t slash = origin.path.rfind('/');
-        to = origin.origin + (slash == std::string::npos ? "/" : origin.path.substr(0, slash + 1)) + to;
-    }
+    to = resolve_reference(from, to);
     failure = address_failure(to);
     if (failure == DownloadReason::malformed_address) failure = DownloadReason::not_understood;
     if (!failure.failed() && origin.scheme == "https" && scheme_of(to) == "http")

@@ -431,6 +431,8 @@ def load_tests(loader, standard_tests, pattern):
 
 if __name__ == '__main__':
     SUITE = os.path.abspath(sys.argv.pop(1))
-    if len(sys.argv) > 1 and os.path.isdir(sys.argv[1]):
+    # The site's folder is given even where the web build is missing; a
+    # test's name (with no "/") may follow instead.
+    if len(sys.argv) > 1 and (os.path.isdir(sys.argv[1]) or os.sep in sys.argv[1]):
         SITE = os.path.abspath(sys.argv.pop(1))
     unittest.main(verbosity=2)

@@ -58,6 +58,7 @@ inline std::vector<DownloadCase> download_cases() {
         {"302 without a Location", {status(302, "moved somewhere")}, DownloadFailure::http(302)},
         {"redirect to http", {redirect(302, "http://www.swpc.noaa.gov/hop5")}, R::redirect_to_http},
         {"redirect to ftp", {redirect(302, "ftp://127.0.0.1/pmapN.gif")}, R::unsupported_address},
+        {"redirect with dot segments", {redirect(302, "../.././../moved")}, {}, moved_image},
         {"not HTTP", {raw_reply("SSH-2.0-OpenSSH_9.2\r\n")}, R::not_understood},
         {"header too large", {raw_reply(reply_head("200 OK\r\n" + big_header + "Content-Length: 3") + "GIF")},
          R::not_understood},

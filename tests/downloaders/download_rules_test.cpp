@@ -24,6 +24,8 @@ TEST(DownloadRules, RedirectsResolveAsBrowsersDoAndNeverLeaveHttps) {
         {"https://a.org/x/y.gif?q=1", "z.gif", "https://a.org/x/z.gif", DownloadReason::none},
         {"https://a.org/x/y.gif?q=1", "?q=2", "https://a.org/x/y.gif?q=2", DownloadReason::none},
         {"https://a.org", "z.gif", "https://a.org/z.gif", DownloadReason::none},
+        {"https://a.org/a/b/c", "../x.png", "https://a.org/a/x.png", DownloadReason::none},
+        {"https://a.org/a/b/c", "/a/./b/../../x.png", "https://a.org/x.png", DownloadReason::none},
         {"https://a.org/x", "//b.org/z.gif#part", "https://b.org/z.gif", DownloadReason::none},
         {"http://a.org/x", "HTTPS://b.org/z.gif", "HTTPS://b.org/z.gif", DownloadReason::none},
         {"http://a.org/x", "http://b.org:8080/z", "http://b.org:8080/z", DownloadReason::none},

@@ -81,6 +81,11 @@ class RunningTool {
 public:
     RunningTool(const std::string& program, const std::string& script, const std::string& workdir) {
         std::string path = tool_path(program);
+        // In a sanitizer build the runtime would take the SIGSEGV the test
+        // sends for a fault of the tool's own and end it with SIGABRT; it
+        // leaves that signal to the tool here, as a build without it does.
+        const char* sanitizer = getenv("ASAN_OPTIONS");
+        std::string sanitizer_options = (sanitizer && *sanitizer ? std::string(sanitizer) + ":" : "") + "handle_segv=0";
         int in[2];
         if (pipe(in) != 0) return;
         pid_ = fork();
@@ -97,6 +102,7 @@ public:
             // ignore (SIGPIPE; SIGINT and SIGQUIT of a background job) are
             // not ignored by the tool.
             for (int s : {SIGPIPE, SIGINT, SIGQUIT, SIGHUP, SIGTERM}) signal(s, SIG_DFL);
+            setenv("ASAN_OPTIONS", sanitizer_options.c_str(), 1);
             execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }

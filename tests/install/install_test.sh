@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Installs the suite into a temporary root as `make install` does, checks the
 # layout, the desktop files, the stripped programs and the orrerix command,
-# then removes it all again.
-#   install_test.sh <build dir>
+# then removes it all again, under the prefix the build was configured with.
+# The hardening is checked where the build hardens its programs (ON).
+#   install_test.sh <build dir> <install prefix> <hardened: ON or OFF>
 set -euo pipefail
 build=$1
+prefix=${2%/}
+hardened=$3
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
-prefix=/usr/local
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 # A component install writes its own manifest, so a user's install_manifest.txt stays.
@@ -72,7 +74,8 @@ for page in orrerix horizal2; do
   blocks=$(zcat "$top/share/man/man1/$page.1.gz" |
     awk '/^\.nf$/ { block++; on = 1; next } /^\.fi$/ { on = 0; next } on { print block "\t" $0 }' |
     sed 's/\\e/\\/g; s/\\-/-/g')
-  command=$(awk -F'\t' '$1 == 1 { print $2 }' <<<"$blocks" | sed "s#$prefix/#$top/#g")
+  command=$(awk -F'\t' '$1 == 1 { print $2 }' <<<"$blocks")
+  command=${command//"$prefix/"/"$top/"}
   [ -n "$command" ] || fail "$page(1) has no example"
   out=$(PATH=$top/bin:$PATH sh -c "$command") || fail "$page(1)'s example fails: $command"
   while IFS= read -r line; do
@@ -83,16 +86,20 @@ done
 # Stripped, hardened programs whose debug information lies beside them, linked.
 # (Each output is read whole before grep: under pipefail a grep -q that
 # stops early would fail the pipe by the writer's SIGPIPE.)
+[ "$hardened" = ON ] ||
+  echo "hardening not checked: this build does not harden its programs (ORRERIX_HARDEN is off, or it is a sanitizer or fuzz build)"
 for program in "$suite/Skydeck" "$suite/Calculators/Zoomet2" "$suite/Calculators/Horizal2"; do
   sections=$(readelf -SW "$program")
   grep -q '\.debug_info' <<<"$sections" && fail "$program is not stripped"
   grep -q ' \.comment ' <<<"$sections" && fail "$program keeps its .comment section"
-  grep -q 'Type: *DYN' <<<"$(readelf -hW "$program")" || fail "$program is not position-independent"
-  grep -q GNU_RELRO <<<"$(readelf -lW "$program")" || fail "$program has no RELRO"
-  grep -q 'BIND_NOW\|Flags:.* NOW' <<<"$(readelf -dW "$program")" || fail "$program binds lazily"
-  symbols=$(readelf --dyn-syms -W "$program")
-  grep -q '__stack_chk_fail' <<<"$symbols" || fail "$program has no stack protector"
-  grep -q '_chk@' <<<"$symbols" || fail "$program has no fortified calls"
+  if [ "$hardened" = ON ]; then
+    grep -q 'Type: *DYN' <<<"$(readelf -hW "$program")" || fail "$program is not position-independent"
+    grep -q GNU_RELRO <<<"$(readelf -lW "$program")" || fail "$program has no RELRO"
+    grep -q 'BIND_NOW\|Flags:.* NOW' <<<"$(readelf -dW "$program")" || fail "$program binds lazily"
+    symbols=$(readelf --dyn-syms -W "$program")
+    grep -q '__stack_chk_fail' <<<"$symbols" || fail "$program has no stack protector"
+    grep -q '_chk@' <<<"$symbols" || fail "$program has no fortified calls"
+  fi
   grep -q '\.gnu_debuglink' <<<"$(readelf -S "$program")" || fail "$program has no debug link"
   debug=$(dirname "$program")/.debug/$(basename "$program").debug
   grep -q '\.debug_info' <<<"$(readelf -S "$debug")" || fail "$debug holds no debug information"
