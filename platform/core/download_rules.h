@@ -187,6 +187,22 @@ inline UrlParts split_url(const std::string& url) {
     return parts;
 }
 
+// "host[:port]" of `parts` as a request names it: the port only when it is
+// not the scheme's own (80 for http, 443 for https).
+inline std::string authority_of(const UrlParts& parts) {
+    bool own_port = parts.port <= 0 || parts.port == (parts.scheme == "https" ? 443 : 80);
+    return own_port ? parts.host : parts.host + ":" + std::to_string(parts.port);
+}
+
+// The GET request for `parts`, with no compression asked for and the
+// connection closed after the reply; to a proxy, the whole address.
+inline std::string request_text(const UrlParts& parts, bool to_proxy) {
+    std::string target = parts.path.empty() ? "/" + parts.query : parts.path + parts.query;
+    if (to_proxy) target = parts.scheme + "://" + authority_of(parts) + target;
+    return "GET " + target + " HTTP/1.1\r\nHost: " + authority_of(parts) +
+           "\r\nUser-Agent: Orrerix\r\nConnection: close\r\n\r\n";
+}
+
 // Why `url` cannot be fetched, none when it can: an http or https address
 // with a host, a port if any, and no byte that could change the request.
 inline DownloadFailure address_failure(const std::string& url) {

@@ -90,6 +90,21 @@ TEST(ColourSchemes, TheChoiceNamesASchemeElseTheDesktopDecides) {
     }
 }
 
+TEST(ColourSchemes, TheDesktopIsAskedExactlyWhenNoSchemeIsChosen) {
+    // Asking takes a bus round trip at every start: only a choice whose
+    // scheme the desktop's answer can change asks it.
+    using A = DesktopAppearance;
+    const A desktops[] = {{}, {A::prefer_dark, false}, {A::prefer_light, true}, {A::prefer_dark, true}};
+    for (const char* choice : {(const char*)nullptr, "", "auto", "classic", "dark", "night", "high-contrast",
+                               "Night", "red", "auto "}) {
+        SCOPED_TRACE(choice ? choice : "(unset)");
+        bool depends = false;
+        for (const A& d : desktops)
+            depends |= &choose_colour_scheme(choice, d) != &choose_colour_scheme(choice, desktops[0]);
+        EXPECT_EQ(asks_desktop(choice), depends);
+    }
+}
+
 // A process of the test's, its standard output read line by line.
 struct Child {
     pid_t pid = -1;
