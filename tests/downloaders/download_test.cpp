@@ -79,7 +79,8 @@ private:
 // running; it is killed at the end if still there.
 class RunningTool {
 public:
-    RunningTool(const std::string& program, const std::string& script, const std::string& workdir) {
+    RunningTool(const std::string& program, const std::string& script, const std::string& workdir,
+                const std::vector<std::string>& environment = {}) {
         std::string path = tool_path(program);
         int in[2];
         if (pipe(in) != 0) return;
@@ -93,6 +94,7 @@ public:
             dup2(null, 2);
             if (chdir(workdir.c_str()) != 0) _exit(126);
             setenv("ORRERIX_PLATFORM", "headless", 1);
+            for (const std::string& e : environment) putenv(const_cast<char*>(e.c_str()));
             // As a user's shell starts it: signals the test or its shell
             // ignore (SIGPIPE; SIGINT and SIGQUIT of a background job) are
             // not ignored by the tool.
@@ -412,6 +414,79 @@ TEST(DownloadAndShow, ADownloadRemovesTheSuitesStaleTemporaryFilesOnly) {
     EXPECT_EQ(dir.read("auroranorth.bmp"), "GIF89a north");
     EXPECT_EQ(dir.files(), (std::set<std::string>{"auroranorth.bmp", ".download-abc", "notes.download-abcdef",
                                                   ".download-abcdefg", ".download-fresh1"}));
+}
+
+// The tool's environment where the file system has no unnamed files: opening
+// one fails with `error` (the sanitizer's runtime, in a checked build, need
+// not come first).
+std::vector<std::string> without_unnamed_files(const char* error) {
+    return {std::string("LD_PRELOAD=") + NO_UNNAMED_FILES, std::string("NO_UNNAMED_FILES_ERRNO=") + error,
+            "ASAN_OPTIONS=verify_asan_link_order=0"};
+}
+
+// Where unnamed files are refused, the bytes go to a named file of the
+// suite's pattern: it is there while the transfer runs, with the
+// permissions the image will have, and gone after the image replaced the
+// target, after a failure and after an ending signal; stale ones of an
+// earlier run are removed as on the usual path.
+TEST(DownloadAndShow, WhereUnnamedFilesAreRefusedANamedOneServesAndLeavesNothing) {
+    struct Case {
+        mode_t umask;
+        const char* error;
+    };
+    const std::string north = "/pmap/gif/pmapN.gif";
+    for (const Case& c : {Case{022, "EOPNOTSUPP"}, Case{077, "EISDIR"}, Case{002, "EOPNOTSUPP"}}) {
+        SCOPED_TRACE(std::to_string(c.umask) + " " + c.error);
+        const mode_t mode = 0666 & ~c.umask;
+        mode_t before = umask(c.umask);
+        {
+            // A whole image, with a stale file of an earlier run beside it.
+            LoopbackServer server;
+            server.reply(north, {ok("GIF89a north")});
+            WorkDir dir;
+            dir.write(".download-Stale1", "left by a killed tool");
+            const timeval two_days_ago[2] = {{time(nullptr) - 2 * 86400, 0}, {time(nullptr) - 2 * 86400, 0}};
+            utimes((dir.path() + "/.download-Stale1").c_str(), two_days_ago);
+            ToolRun run = run_program("Calculators/Ovalcast2", routes_to(server.base_url()) + "click 102\n",
+                                      without_unnamed_files(c.error), dir.path());
+            EXPECT_EQ(dir.files(), std::set<std::string>{"auroranorth.bmp"});
+            EXPECT_EQ(dir.read("auroranorth.bmp"), "GIF89a north");
+            EXPECT_EQ(mode_of(dir.path() + "/auroranorth.bmp"), mode);
+        }
+        {
+            // A transfer under way, then cut off: the earlier file stays.
+            LoopbackServer server;
+            server.reply(north, {cut_off("GIF89a part", 100000)});
+            WorkDir dir;
+            dir.write("auroranorth.bmp", "the last good map");
+            ToolRun run = run_program("Calculators/Ovalcast2", routes_to(server.base_url()) + "click 102\n",
+                                      without_unnamed_files(c.error), dir.path());
+            EXPECT_EQ(lines_of(run.out), failed_north(platform::reason_text(platform::DownloadReason::cut_off)));
+            EXPECT_EQ(dir.files(), std::set<std::string>{"auroranorth.bmp"});
+            EXPECT_EQ(dir.read("auroranorth.bmp"), "the last good map");
+        }
+        {
+            // Held mid-transfer: the named file is there, then an ending
+            // signal removes it.
+            LoopbackServer server;
+            server.reply(north, {then(cut_off("GIF89a half a map", 100000), AfterReply::hold)});
+            WorkDir dir;
+            dir.write("auroranorth.bmp", "the last good map");
+            RunningTool tool("Calculators/Ovalcast2", routes_to(server.base_url()) + "click 102\n", dir.path(),
+                             without_unnamed_files(c.error));
+            ASSERT_TRUE(server.wait_for_open_transfer(30));
+            std::set<std::string> named = temporary_files(dir);
+            ASSERT_EQ(named.size(), 1u);
+            EXPECT_EQ(named.begin()->rfind(".download-", 0), 0u) << *named.begin();
+            EXPECT_EQ(mode_of(dir.path() + "/" + *named.begin()), mode);
+            kill(tool.pid(), SIGTERM);
+            int status = tool.wait();
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+            EXPECT_EQ(dir.files(), std::set<std::string>{"auroranorth.bmp"});
+            EXPECT_EQ(dir.read("auroranorth.bmp"), "the last good map");
+        }
+        umask(before);
+    }
 }
 
 TEST(DownloadAndShow, WithoutLibcurlTheToolStartsAndSaysWhyItCannotDownload) {
