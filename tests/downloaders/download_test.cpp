@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include "download_cases.h"
+#include "full_backlog.h"
 #include "loopback_server.h"
 #include "platform/core/download_rules.h"
 #include "private_network.h"
@@ -272,6 +273,36 @@ TEST(DownloadAndShow, EachServerOfTheCaseTableGivesItsImageOrKeepsTheEarlierFile
             EXPECT_EQ(mode_of(dir.path() + "/auroranorth.bmp"), mode_t(0666 & ~c.umask));
         }
     }
+}
+
+// A server that never completes the connection: the download ends as timed
+// out at the connect limit, before the stall window would end it. The time
+// a refused connection takes (the tool's start and end) is taken off.
+TEST(DownloadAndShow, AConnectionNeverCompletedEndsAtTheConnectLimit) {
+    FullBacklog never;
+    ASSERT_NE(never.port(), 0);
+    const int divisor = 5;
+    const platform::DownloadLimits limits = platform::download_limits(std::to_string(divisor).c_str());
+    auto timed_run = [&](int port, ToolRun& run) {
+        WorkDir dir;
+        dir.write("auroranorth.bmp", earlier_image);
+        auto start = std::chrono::steady_clock::now();
+        run = run_program("Calculators/Ovalcast2", routes_to("http://127.0.0.1:" + std::to_string(port)) + "click 102\n",
+                          {std::string(platform::download_time_divisor_variable) + "=" + std::to_string(divisor)},
+                          dir.path());
+        long long ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
+                           .count();
+        EXPECT_EQ(dir.files(), std::set<std::string>{"auroranorth.bmp"});
+        EXPECT_EQ(dir.read("auroranorth.bmp"), earlier_image);
+        return ms;
+    };
+    ToolRun refused, held;
+    long long refused_ms = timed_run(refused_port(), refused);
+    long long held_ms = timed_run(never.port(), held);
+    EXPECT_EQ(lines_of(refused.out), failed_north(platform::reason_text(platform::DownloadReason::no_connection)));
+    EXPECT_EQ(lines_of(held.out), failed_north(platform::reason_text(platform::DownloadReason::timed_out)));
+    EXPECT_GE(held_ms - refused_ms, limits.connect_ms / 2);
+    EXPECT_LT(held_ms - refused_ms, (limits.connect_ms + limits.stall_window_ms) / 2);
 }
 
 TEST(DownloadAndShow, FailureWithoutAnEarlierFileLeavesNone) {
