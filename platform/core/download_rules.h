@@ -203,6 +203,19 @@ inline std::string request_text(const UrlParts& parts, bool to_proxy) {
            "\r\nUser-Agent: Orrerix\r\nConnection: close\r\n\r\n";
 }
 
+// The request to a proxy for a tunnel to `authority` ("host:port").
+inline std::string tunnel_request_text(const std::string& authority) {
+    return "CONNECT " + authority + " HTTP/1.1\r\nHost: " + authority + "\r\nUser-Agent: Orrerix\r\n\r\n";
+}
+
+// Why a proxy's answer to CONNECT leaves the server out of reach, none
+// when the tunnel is open: any status but 2xx, or any byte after the head
+// (the proxy's own, which the handshake would take for the server's).
+inline DownloadFailure tunnel_failure(long status, size_t bytes_after_head) {
+    if (status / 100 != 2 || bytes_after_head != 0) return DownloadReason::no_connection;
+    return {};
+}
+
 // Why `url` cannot be fetched, none when it can: an http or https address
 // with a host, a port if any, and no byte that could change the request.
 inline DownloadFailure address_failure(const std::string& url) {

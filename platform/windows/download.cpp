@@ -95,17 +95,14 @@ DownloadFailure read_body(ByteStream& stream, Exchange& x, TransferTime& time, c
 // Asks the proxy on `socket` for a tunnel to `authority` ("host:port");
 // none once it is open.
 DownloadFailure open_tunnel(SocketStream& socket, const std::string& authority) {
-    std::string request =
-        "CONNECT " + authority + " HTTP/1.1\r\nHost: " + authority + "\r\nUser-Agent: Orrerix\r\n\r\n";
+    std::string request = tunnel_request_text(authority);
     DownloadFailure failure = socket.send(request.data(), request.size());
     if (failure.failed()) return receive_failure(failure);
     ReplyHeadReader reader;
     std::string rest;
     failure = read_head(socket, reader, rest);
     if (failure.failed()) return failure;
-    // Any answer but a success leaves the server out of reach.
-    if (reader.head().status / 100 != 2 || !rest.empty()) return DownloadReason::no_connection;
-    return {};
+    return tunnel_failure(reader.head().status, rest.size());
 }
 
 // One request for `fetched`, through `proxy` if it names one; none when

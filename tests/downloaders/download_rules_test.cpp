@@ -118,6 +118,27 @@ TEST(DownloadRules, TheRequestNamesItsTargetAndTheHostsPortOnlyWhereItIsNotTheSc
     }
 }
 
+TEST(DownloadRules, ATunnelOpensOnATwoHundredWithNothingAfterItsHead) {
+    EXPECT_EQ(tunnel_request_text("a.org:443"), "CONNECT a.org:443 HTTP/1.1\r\nHost: a.org:443\r\nUser-Agent: Orrerix\r\n\r\n");
+    struct Case {
+        long status;
+        size_t stray_bytes;
+        DownloadReason reason;
+    };
+    const Case cases[] = {
+        {200, 0, DownloadReason::none},
+        {204, 0, DownloadReason::none},
+        {200, 1, DownloadReason::no_connection},
+        {200, 5, DownloadReason::no_connection},
+        {407, 0, DownloadReason::no_connection},
+        {502, 0, DownloadReason::no_connection},
+        {301, 0, DownloadReason::no_connection},
+        {199, 0, DownloadReason::no_connection},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(tunnel_failure(c.status, c.stray_bytes).reason, c.reason) << c.status << " and " << c.stray_bytes;
+}
+
 TEST(DownloadRules, ContentLengthIsANumberAndAListOfOneValue) {
     struct Case {
         std::vector<std::string> lines;
