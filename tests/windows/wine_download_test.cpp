@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include "downloaders/download_cases.h"
+#include "downloaders/full_backlog.h"
 #include "downloaders/loopback_server.h"
 #include "downloaders/private_network.h"
 #include "downloaders/test_certificates.h"
@@ -136,6 +137,43 @@ TEST_F(WineDownloads, EachServerOfTheCaseTableGivesItsImageOrKeepsTheEarlierFile
 
 INSTANTIATE_TEST_SUITE_P(Program, WineDownloader, ::testing::ValuesIn(downloaders),
                          [](const ::testing::TestParamInfo<Downloader>& p) { return std::string(p.param.program); });
+
+// A server that never completes the connection: the download ends as timed
+// out at the connect limit, before the stall window would end it. The time
+// a refused connection takes (Wine's start and end) is taken off.
+TEST_F(WineDownloads, AConnectionNeverCompletedEndsAtTheConnectLimit) {
+    const Downloader& d = downloaders[2];
+    FullBacklog never;
+    ASSERT_NE(never.port(), 0);
+    const int divisor = 3;
+    const platform::DownloadLimits limits = platform::download_limits(std::to_string(divisor).c_str());
+    auto timed_run = [&](int port, ToolRun& run) {
+        std::string dir = wine::fresh_folder();
+        std::ofstream(dir + "/" + d.file, std::ios::binary) << earlier_image;
+        auto start = std::chrono::steady_clock::now();
+        run = drive(routed(d.program), d.caption, d.script,
+                    {"ORRERIX_LOOPBACK_URL=http://127.0.0.1:" + std::to_string(port),
+                     "ORRERIX_TEST_DOWNLOAD_TIME_DIVISOR=" + std::to_string(divisor)},
+                    dir);
+        long long ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
+                           .count();
+        EXPECT_EQ(files_in(dir), std::set<std::string>{d.file});
+        EXPECT_EQ(file_text(dir + "/" + d.file), earlier_image);
+        return ms;
+    };
+    ToolRun refused, held;
+    long long refused_ms = timed_run(refused_port(), refused);
+    long long held_ms = timed_run(never.port(), held);
+    auto failed_with = [&](platform::DownloadReason reason) {
+        return Lines{"dialog \"" + std::string(d.caption) + "\"",
+                     "message \"Error\" \"Download failed: " + std::string(platform::reason_text(reason)) + "\"",
+                     "exit 0"};
+    };
+    EXPECT_EQ(lines_of(refused.out), failed_with(platform::DownloadReason::no_connection)) << refused.err;
+    EXPECT_EQ(lines_of(held.out), failed_with(platform::DownloadReason::timed_out)) << held.err;
+    EXPECT_GE(held_ms - refused_ms, limits.connect_ms / 2);
+    EXPECT_LT(held_ms - refused_ms, (limits.connect_ms + limits.stall_window_ms) / 2);
+}
 
 // A fresh folder holding the earlier file of downloader `d`.
 std::string folder_with_earlier_file(const Downloader& d) {
