@@ -247,24 +247,30 @@ TEST_F(WineDownloads, AtTheRealHostNameOnlyACertificateTrustedForThatNameServes)
             struct Case {
                 const char* certificate;
                 bool trusted;
-                bool through_proxy;  // the prefix's default proxy set first, and kept
+                TunnelProxy* proxy;  // the prefix's default proxy set first, and kept
+                const char* reason = untrusted;
             };
+            TunnelProxy proxy, faulty_proxy("X");
+            EXPECT_TRUE(proxy.listening() && faulty_proxy.listening());
             const Case cases[] = {
-                {"trusted", true, false},
-                {"wrong-name", false, false},
-                {"self-signed", false, false},
-                {"trusted", true, true},
+                {"trusted", true, nullptr},
+                {"wrong-name", false, nullptr},
+                {"self-signed", false, nullptr},
+                {"trusted", true, &proxy},
+                // A byte after the proxy's 200 is not the server's: refused.
+                {"trusted", false, &faulty_proxy, platform::reason_text(platform::DownloadReason::no_connection)},
             };
-            TunnelProxy proxy;
-            EXPECT_TRUE(proxy.listening());
             for (const Case& c : cases) {
-                SCOPED_TRACE(std::string(c.certificate) + (c.through_proxy ? " through the proxy" : ""));
+                SCOPED_TRACE(std::string(c.certificate) + (c.proxy == &proxy          ? " through the proxy"
+                                                           : c.proxy == &faulty_proxy ? " through the faulty proxy"
+                                                                                      : ""));
                 LoopbackServer server(certificates.https(c.certificate, 443));
                 EXPECT_TRUE(server.listening());
                 server.reply(d.target, {ok(image)});
-                if (c.through_proxy) {
+                const size_t asked_before[2] = {proxy.requests().size(), faulty_proxy.requests().size()};
+                if (c.proxy) {
                     ToolRun set = wine::run({wine::windows_path(wine::test_program("set_default_proxy.exe")),
-                                             "127.0.0.1:" + std::to_string(proxy.port())},
+                                             "127.0.0.1:" + std::to_string(c.proxy->port())},
                                             "", "", own_prefix);
                     EXPECT_EQ(set.exit_code, 0) << set.err;
                 }
@@ -274,7 +280,7 @@ TEST_F(WineDownloads, AtTheRealHostNameOnlyACertificateTrustedForThatNameServes)
                 Lines got = lines_of(run.out);
                 EXPECT_EQ(files_in(dir), std::set<std::string>{d.file});
                 if (!c.trusted) {
-                    EXPECT_EQ(got, failed(d, untrusted)) << run.err;
+                    EXPECT_EQ(got, failed(d, c.reason)) << run.err;
                     EXPECT_TRUE(server.requests().empty());
                     EXPECT_EQ(file_text(dir + "/" + d.file), "the last good image");
                 } else {
@@ -285,7 +291,12 @@ TEST_F(WineDownloads, AtTheRealHostNameOnlyACertificateTrustedForThatNameServes)
                     EXPECT_EQ(server.host_headers(), Lines{"www.swpc.noaa.gov"});
                     EXPECT_EQ(file_text(dir + "/" + d.file), image);
                 }
-                EXPECT_EQ(proxy.requests(), c.through_proxy ? Lines{"CONNECT www.swpc.noaa.gov:443 HTTP/1.1"} : Lines{});
+                // The one tunnel asked for, of the proxy in use alone.
+                EXPECT_EQ(proxy.requests().size() - asked_before[0], c.proxy == &proxy ? 1u : 0u);
+                EXPECT_EQ(faulty_proxy.requests().size() - asked_before[1], c.proxy == &faulty_proxy ? 1u : 0u);
+                if (c.proxy && !c.proxy->requests().empty()) {
+                    EXPECT_EQ(c.proxy->requests().back(), "CONNECT www.swpc.noaa.gov:443 HTTP/1.1");
+                }
             }
             return !::testing::Test::HasFailure();
         });
