@@ -209,10 +209,12 @@ inline std::string tunnel_request_text(const std::string& authority) {
 }
 
 // Why a proxy's answer to CONNECT leaves the server out of reach, none
-// when the tunnel is open: any status but 2xx, or any byte after the head
-// (the proxy's own, which the handshake would take for the server's).
+// when the tunnel is open: any status but 2xx; or any byte after the head,
+// which would open the handshake as if the server had sent it (the same
+// failure as where libcurl hands such bytes to TLS).
 inline DownloadFailure tunnel_failure(long status, size_t bytes_after_head) {
-    if (status / 100 != 2 || bytes_after_head != 0) return DownloadReason::no_connection;
+    if (status / 100 != 2) return DownloadReason::no_connection;
+    if (bytes_after_head != 0) return DownloadReason::no_secure_connection;
     return {};
 }
 

@@ -128,8 +128,9 @@ TEST(DownloadRules, ATunnelOpensOnATwoHundredWithNothingAfterItsHead) {
     const Case cases[] = {
         {200, 0, DownloadReason::none},
         {204, 0, DownloadReason::none},
-        {200, 1, DownloadReason::no_connection},
-        {200, 5, DownloadReason::no_connection},
+        {200, 1, DownloadReason::no_secure_connection},
+        {200, 5, DownloadReason::no_secure_connection},
+        {502, 5, DownloadReason::no_connection},
         {407, 0, DownloadReason::no_connection},
         {502, 0, DownloadReason::no_connection},
         {301, 0, DownloadReason::no_connection},

@@ -28,6 +28,7 @@
 #include "private_network.h"
 #include "support/headless_run.h"
 #include "test_certificates.h"
+#include "tunnel_proxy.h"
 
 namespace {
 
@@ -362,18 +363,36 @@ TEST(DownloadAndShow, AtTheRealHostNamesOnlyACertificateTrustedForThatNameServes
         {{store.path(), "/etc/ssl/certs"}, {etc.path() + "/hosts", "/etc/hosts"}}, [&] {
             struct Case {
                 const char* certificate;
-                const char* reason;  // "" for the image
+                const char* reason;   // "" for the image
+                TunnelProxy* proxy;   // named by https_proxy
             };
-            const Case cases[] = {{"trusted", ""}, {"wrong-name", untrusted}, {"self-signed", untrusted}};
+            TunnelProxy proxy, faulty_proxy("X");
+            EXPECT_TRUE(proxy.listening() && faulty_proxy.listening());
+            const Case cases[] = {
+                {"trusted", "", nullptr},
+                {"wrong-name", untrusted, nullptr},
+                {"self-signed", untrusted, nullptr},
+                {"trusted", "", &proxy},
+                // A byte after the proxy's 200 is not the server's: refused.
+                {"trusted", no_secure_connection, &faulty_proxy},
+            };
             for (const Case& c : cases) {
-                SCOPED_TRACE(c.certificate);
+                SCOPED_TRACE(std::string(c.certificate) + (c.proxy == &proxy          ? " through the proxy"
+                                                           : c.proxy == &faulty_proxy ? " through the faulty proxy"
+                                                                                      : ""));
                 LoopbackServer server(certificates.https(c.certificate, 443));
                 EXPECT_TRUE(server.listening());
                 server.reply(north, {ok(image)});
                 WorkDir dir;
                 dir.write("auroranorth.bmp", "the last good map");
-                ToolRun run = run_program("Calculators/Ovalcast2", "click 102\n",
-                                          {"https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"}, dir.path());
+                std::vector<std::string> env = {"https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY", "no_proxy",
+                                                "NO_PROXY"};
+                if (c.proxy) env[0] = "https_proxy=http://127.0.0.1:" + std::to_string(c.proxy->port());
+                const size_t asked_before = c.proxy ? c.proxy->requests().size() : 0;
+                ToolRun run = run_program("Calculators/Ovalcast2", "click 102\n", env, dir.path());
+                if (c.proxy) {
+                    EXPECT_EQ(c.proxy->requests().size(), asked_before + 1);
+                }
                 EXPECT_EQ(dir.files(), std::set<std::string>{"auroranorth.bmp"});
                 if (*c.reason) {
                     EXPECT_EQ(lines_of(run.out), failed_north(c.reason));

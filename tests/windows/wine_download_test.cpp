@@ -257,8 +257,9 @@ TEST_F(WineDownloads, AtTheRealHostNameOnlyACertificateTrustedForThatNameServes)
                 {"wrong-name", false, nullptr},
                 {"self-signed", false, nullptr},
                 {"trusted", true, &proxy},
-                // A byte after the proxy's 200 is not the server's: refused.
-                {"trusted", false, &faulty_proxy, platform::reason_text(platform::DownloadReason::no_connection)},
+                // A byte after the proxy's 200 is not the server's: refused,
+                // as on Linux.
+                {"trusted", false, &faulty_proxy, no_secure_connection},
             };
             for (const Case& c : cases) {
                 SCOPED_TRACE(std::string(c.certificate) + (c.proxy == &proxy          ? " through the proxy"
