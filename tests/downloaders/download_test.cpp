@@ -470,8 +470,9 @@ TEST(DownloadAndShow, ADownloadRemovesTheSuitesStaleTemporaryFilesOnly) {
 // one fails with `error` (the sanitizer's runtime, in a checked build, need
 // not come first).
 std::vector<std::string> without_unnamed_files(const char* error) {
+    const char* asan = std::getenv("ASAN_OPTIONS");
     return {std::string("LD_PRELOAD=") + NO_UNNAMED_FILES, std::string("NO_UNNAMED_FILES_ERRNO=") + error,
-            "ASAN_OPTIONS=verify_asan_link_order=0"};
+            "ASAN_OPTIONS=" + (asan ? std::string(asan) + ":" : std::string()) + "verify_asan_link_order=0"};
 }
 
 // Where unnamed files are refused, the bytes go to a named file of the
