@@ -15,7 +15,7 @@ public:
     // Keeps the first control given for an id; a null control is ignored.
     void insert(int id, HWND__* control) {
         if (!control) return;
-        // At most half the slots are used, so every probe meets an empty slot.
+        // Grows before more than half the slots would be used (index_of's probe relies on it).
         if (2 * (count_ + 1) > slots_.size()) grow();
         Slot& s = slots_[index_of(id)];
         if (s.control) return;
@@ -39,7 +39,7 @@ private:
         const size_t mask = slots_.size() - 1;
         size_t k = size_t((std::uint32_t(id) * 0x9E3779B1u) >> shift_) & mask;
         // Ends: at most half the slots are used (insert grows the table
-        // first), so a probe meets an empty slot.
+        // first), so the probe meets an empty slot.
         while (slots_[k].control && slots_[k].id != id) k = (k + 1) & mask;
         return k;
     }
