@@ -1,8 +1,10 @@
-// Any bytes as what a bus sends after the authentication: messages are taken
-// off the front whole or not at all, never read past the bytes given, and
-// the same however the bytes arrive in pieces (the input's first byte sets
-// the piece size of the second reading); each body is then read by its own
-// signature, and an a{sv} for its boolean entries.
+// Any bytes as what a bus sends: when the input's first byte has its top
+// bit set, the authentication's answer line first, then the messages.
+// Both are taken off the front whole or not at all, never read past the
+// bytes given, and the same however the bytes arrive in pieces (the first
+// byte's low bits set the piece size of the second reading); each body is
+// then read by its own signature, an a{sv} for its boolean entries and a
+// "v" as the settings portal reads its answer.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "platform/posix/dbus_client.h"
+#include "platform/posix/desktop_appearance.h"
 
 namespace {
 
@@ -28,11 +31,16 @@ bool same(const Message& a, const Message& b) {
            a.signature == b.signature && a.swap == b.swap && a.body == b.body;
 }
 
-Reading read_messages(const char* data, size_t size, size_t piece) {
+Reading read_messages(const char* data, size_t size, size_t piece, bool authenticate) {
     Reading r;
     std::string buffer;
     for (size_t k = 0; k < size && r.last != MessageParse::bad; k += piece) {
         buffer.append(data + k, std::min(piece, size - k));
+        if (authenticate) {
+            r.last = platform::dbus::take_auth_reply(buffer);
+            if (r.last != MessageParse::whole) continue;
+            authenticate = false;
+        }
         Message m;
         while ((r.last = platform::dbus::take_message(buffer, m)) == MessageParse::whole) r.messages.push_back(m);
     }
@@ -47,6 +55,8 @@ void read_body(const Message& m) {
     platform::dbus::Reader properties(m.body, m.swap);
     std::vector<std::pair<std::string, bool>> found;
     if (m.signature == "a{sv}") properties.boolean_properties(found);
+    std::uint32_t setting;
+    if (m.signature == "v") platform::portal_setting_value(m.body, m.swap, setting);
 }
 
 }  // namespace
@@ -54,8 +64,9 @@ void read_body(const Message& m) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) return 0;
     const char* bytes = reinterpret_cast<const char*>(data + 1);
-    const Reading whole = read_messages(bytes, size - 1, size - 1 ? size - 1 : 1);
-    const Reading pieces = read_messages(bytes, size - 1, size_t(data[0] % 13) + 1);
+    const bool authenticate = data[0] & 0x80;
+    const Reading whole = read_messages(bytes, size - 1, size - 1 ? size - 1 : 1, authenticate);
+    const Reading pieces = read_messages(bytes, size - 1, size_t(data[0] % 13) + 1, authenticate);
     if (whole.last != pieces.last || whole.messages.size() != pieces.messages.size()) std::abort();
     for (size_t k = 0; k < whole.messages.size(); ++k) {
         if (!same(whole.messages[k], pieces.messages[k]) || whole.messages[k].body.size() > size) std::abort();

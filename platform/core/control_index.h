@@ -15,6 +15,7 @@ public:
     // Keeps the first control given for an id; a null control is ignored.
     void insert(int id, HWND__* control) {
         if (!control) return;
+        // Grows before more than half the slots would be used (index_of's probe relies on it).
         if (2 * (count_ + 1) > slots_.size()) grow();
         Slot& s = slots_[index_of(id)];
         if (s.control) return;
@@ -37,6 +38,8 @@ private:
     size_t index_of(int id) const {
         const size_t mask = slots_.size() - 1;
         size_t k = size_t((std::uint32_t(id) * 0x9E3779B1u) >> shift_) & mask;
+        // Ends: at most half the slots are used (insert grows the table
+        // first), so the probe meets an empty slot.
         while (slots_[k].control && slots_[k].id != id) k = (k + 1) & mask;
         return k;
     }

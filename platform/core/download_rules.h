@@ -188,6 +188,37 @@ inline UrlParts split_url(const std::string& url) {
     return parts;
 }
 
+// "host[:port]" of `parts` as a request names it: the port only when it is
+// not the scheme's own (80 for http, 443 for https).
+inline std::string authority_of(const UrlParts& parts) {
+    bool own_port = parts.port <= 0 || parts.port == (parts.scheme == "https" ? 443 : 80);
+    return own_port ? parts.host : parts.host + ":" + std::to_string(parts.port);
+}
+
+// The GET request for `parts`, with no compression asked for and the
+// connection closed after the reply; to a proxy, the whole address.
+inline std::string request_text(const UrlParts& parts, bool to_proxy) {
+    std::string target = parts.path.empty() ? "/" + parts.query : parts.path + parts.query;
+    if (to_proxy) target = parts.scheme + "://" + authority_of(parts) + target;
+    return "GET " + target + " HTTP/1.1\r\nHost: " + authority_of(parts) +
+           "\r\nUser-Agent: Orrerix\r\nConnection: close\r\n\r\n";
+}
+
+// The request to a proxy for a tunnel to `authority` ("host:port").
+inline std::string tunnel_request_text(const std::string& authority) {
+    return "CONNECT " + authority + " HTTP/1.1\r\nHost: " + authority + "\r\nUser-Agent: Orrerix\r\n\r\n";
+}
+
+// Why a proxy's answer to CONNECT leaves the server out of reach, none
+// when the tunnel is open: any status but 2xx; or any byte after the head,
+// which would open the handshake as if the server had sent it (the same
+// failure as where libcurl hands such bytes to TLS).
+inline DownloadFailure tunnel_failure(long status, size_t bytes_after_head) {
+    if (status / 100 != 2) return DownloadReason::no_connection;
+    if (bytes_after_head != 0) return DownloadReason::no_secure_connection;
+    return {};
+}
+
 // Why `url` cannot be fetched, none when it can: an http or https address
 // with a host, a port if any, and no byte that could change the request.
 inline DownloadFailure address_failure(const std::string& url) {

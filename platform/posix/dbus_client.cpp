@@ -320,6 +320,15 @@ MessageParse take_message(std::string& buffer, Message& out) {
 }
 
 
+MessageParse take_auth_reply(std::string& buffer) {
+    size_t end = buffer.find("\r\n");
+    // The line's bytes, its "\r" perhaps come without its "\n".
+    if (end == std::string::npos) return buffer.size() > max_line + 1 ? MessageParse::bad : MessageParse::partial;
+    if (end > max_line || buffer.compare(0, 3, "OK ") != 0) return MessageParse::bad;
+    buffer.erase(0, end + 2);
+    return MessageParse::whole;
+}
+
 // --- the connection --------------------------------------------------------------
 
 Connection::~Connection() { close(); }
@@ -394,10 +403,8 @@ long Connection::read_some() {
 MessageParse Connection::parse(Message& out) {
     if (failed_) return MessageParse::bad;
     if (!authenticated_) {
-        size_t end = in_.find("\r\n");
-        if (end == std::string::npos) return in_.size() > max_line ? MessageParse::bad : MessageParse::partial;
-        if (in_.compare(0, 3, "OK ") != 0) return MessageParse::bad;
-        in_.erase(0, end + 2);
+        MessageParse auth = take_auth_reply(in_);
+        if (auth != MessageParse::whole) return auth;
         authenticated_ = true;
         out_ += "BEGIN\r\n" + queued_;
         queued_.clear();
@@ -433,8 +440,10 @@ bool Connection::next(Message& out, Clock::time_point deadline) {
 }
 
 bool Connection::reply(std::uint32_t serial, Message& out, Clock::time_point deadline) {
-    while (next(out, deadline))
+    for (int skipped = 0; skipped <= max_skipped_messages && Clock::now() < deadline; ++skipped) {
+        if (!next(out, deadline)) return false;
         if ((out.type == method_return || out.type == error_reply) && out.reply_serial == serial) return true;
+    }
     return false;
 }
 

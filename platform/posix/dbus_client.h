@@ -52,6 +52,16 @@ struct Message {
 enum class MessageParse { whole, partial, bad };
 MessageParse take_message(std::string& buffer, Message& out);
 
+// Takes the bus's answer to the authentication off the front of `buffer`:
+// whole when it is a line "OK <guid>", partial while its line end has not
+// come, bad for any other line or one longer than 512 bytes (a bus that
+// never ends its line is refused, not waited for).
+MessageParse take_auth_reply(std::string& buffer);
+
+// The most messages passed over while waiting for one reply: a bus that
+// sends signals without pause is given up on, not read for ever.
+constexpr int max_skipped_messages = 64;
+
 // Reads values of a body (or the header fields) in order, with D-Bus
 // alignment: offsets count from an 8-aligned start. Any read past the end
 // or of a malformed value fails, and every later read fails too.
@@ -101,7 +111,8 @@ public:
     // checked before every read, so a bus that keeps sending cannot hold
     // the caller. False at the deadline or when the connection failed.
     bool next(Message& out, Clock::time_point deadline);
-    // Waits for the reply to call `serial`, passing over other messages.
+    // Waits for the reply to call `serial`, passing over other messages (at
+    // most max_skipped_messages of them).
     bool reply(std::uint32_t serial, Message& out, Clock::time_point deadline);
     // Without waiting: a message already read, or one read now from what
     // the socket holds (a bounded amount). False when none is whole yet;

@@ -10,18 +10,14 @@
 #include "platform/posix/dbus_client.h"
 
 namespace platform {
-namespace {
 
-// The uint32 in a reply body of signature "v", inside at most two variants.
-bool uint32_in_variants(const dbus::Message& m, std::uint32_t& value) {
-    dbus::Reader r(m.body, m.swap);
+bool portal_setting_value(const std::string& body, bool swap, std::uint32_t& value) {
+    dbus::Reader r(body, swap);
     std::string type = "v";
     for (int depth = 0; depth < 3 && type == "v"; ++depth)
         if (!r.signature(type)) return false;
     return type == "u" && r.u32(value);
 }
-
-}  // namespace
 
 DesktopAppearance read_desktop_appearance(int budget_ms) {
     DesktopAppearance appearance;
@@ -47,7 +43,7 @@ DesktopAppearance read_desktop_appearance(int budget_ms) {
             if (!serials[k]) continue;
             if (!bus.reply(serials[k], m, deadline)) return appearance;
             if (m.error_name == "org.freedesktop.DBus.Error.ServiceUnknown") return appearance;  // no portal
-            if (m.type == dbus::method_return) known[k] = uint32_in_variants(m, values[k]);
+            if (m.type == dbus::method_return) known[k] = portal_setting_value(m.body, m.swap, values[k]);
         }
     }
     if (known[0]) appearance.colour_preference = int(values[0]);

@@ -92,35 +92,17 @@ DownloadFailure read_body(ByteStream& stream, Exchange& x, TransferTime& time, c
     }
 }
 
-// "host[:port]" of `parts`, the port only when it is not the scheme's own.
-std::string authority_of(const UrlParts& parts, bool secure) {
-    bool own_port = parts.port <= 0 || parts.port == (secure ? 443 : 80);
-    return own_port ? parts.host : parts.host + ":" + std::to_string(parts.port);
-}
-
-// The request for `parts`, with no compression asked for and the
-// connection closed after the reply; to a proxy, the whole address.
-std::string request_text(const UrlParts& parts, bool secure, bool to_proxy) {
-    std::string target = parts.path.empty() ? "/" + parts.query : parts.path + parts.query;
-    if (to_proxy) target = parts.scheme + "://" + authority_of(parts, secure) + target;
-    return "GET " + target + " HTTP/1.1\r\nHost: " + authority_of(parts, secure) +
-           "\r\nUser-Agent: Orrerix\r\nConnection: close\r\n\r\n";
-}
-
 // Asks the proxy on `socket` for a tunnel to `authority` ("host:port");
 // none once it is open.
 DownloadFailure open_tunnel(SocketStream& socket, const std::string& authority) {
-    std::string request =
-        "CONNECT " + authority + " HTTP/1.1\r\nHost: " + authority + "\r\nUser-Agent: Orrerix\r\n\r\n";
+    std::string request = tunnel_request_text(authority);
     DownloadFailure failure = socket.send(request.data(), request.size());
     if (failure.failed()) return receive_failure(failure);
     ReplyHeadReader reader;
     std::string rest;
     failure = read_head(socket, reader, rest);
     if (failure.failed()) return failure;
-    // Any answer but a success leaves the server out of reach.
-    if (reader.head().status / 100 != 2 || !rest.empty()) return DownloadReason::no_connection;
-    return {};
+    return tunnel_failure(reader.head().status, rest.size());
 }
 
 // One request for `fetched`, through `proxy` if it names one; none when
@@ -142,7 +124,7 @@ DownloadFailure exchange(const Network& net, const std::string& fetched, const P
         if (failure.failed()) return failure;
         stream = &tls;
     }
-    std::string request = request_text(parts, secure, proxy.found() && !secure);
+    std::string request = request_text(parts, proxy.found() && !secure);
     failure = stream->send(request.data(), request.size());
     if (failure.failed()) return receive_failure(failure);
 

@@ -90,6 +90,11 @@ def serve(conn, mode):
         if mode == 'garbage':
             read_until(conn, b'\r\n')
             conn.sendall(b'\xff\xfe\x00garbage' * 1000)
+        elif mode == 'endless-line':  # an authentication answer that never ends
+            read_until(conn, b'\r\n')
+            conn.sendall(b'OK ')
+            while True:
+                conn.sendall(b'x' * 4096)
         elif mode in ('huge', 'flood'):
             read_until(conn, b'\r\n')
             conn.sendall(AUTH_OK)
@@ -221,7 +226,7 @@ class AccessibilityBus(unittest.TestCase):
         cls.session = Session()
         cls.client = Client()
         cls.hostile_folder = tempfile.TemporaryDirectory()
-        cls.hostile = {m: HostileBus(cls.hostile_folder.name, m) for m in ('silent', 'garbage', 'huge', 'flood')}
+        cls.hostile = {m: HostileBus(cls.hostile_folder.name, m) for m in ('silent', 'garbage', 'endless-line', 'huge', 'flood')}
 
     @classmethod
     def tearDownClass(cls):
@@ -255,12 +260,14 @@ class AccessibilityBus(unittest.TestCase):
             # what is hostile, and what it does
             (a11y, hostile['silent']),
             (a11y, hostile['garbage']),
+            (a11y, hostile['endless-line']),
             (a11y, hostile['huge']),
             (a11y, hostile['flood']),
             (a11y, 'autolaunch:'),
             (a11y, 'tcp:host=127.0.0.1,port=1'),
             (session, hostile['silent']),
             (session, hostile['garbage']),
+            (session, hostile['endless-line']),
             (session, hostile['huge']),
             (session, hostile['flood']),
             (session, 'autolaunch:'),

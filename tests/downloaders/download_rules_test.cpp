@@ -76,6 +76,11 @@ TEST(DownloadRules, OneSplitterGivesEachPartOfAnAddress) {
         {"http://[::1]:99/p#f?x", "[::1]", 99, "http://[::1]:99", "/p", ""},
         {"http://[::1]/p", "[::1]", 0, "http://[::1]", "/p", ""},
         {"http://a.org:/p", "a.org", 0, "http://a.org:", "/p", ""},
+        {"http://a.org:65535/p", "a.org", 65535, "http://a.org:65535", "/p", ""},
+        {"http://a.org:65536/p", "a.org", -1, "http://a.org:65536", "/p", ""},
+        {"http://a.org:99999/p", "a.org", -1, "http://a.org:99999", "/p", ""},
+        {"http://a.org:123456/p", "a.org", -1, "http://a.org:123456", "/p", ""},
+        {"http://a.org:1/p", "a.org", 1, "http://a.org:1", "/p", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.url);
@@ -86,6 +91,55 @@ TEST(DownloadRules, OneSplitterGivesEachPartOfAnAddress) {
         EXPECT_EQ(parts.path, c.path);
         EXPECT_EQ(parts.query, c.query);
     }
+}
+
+TEST(DownloadRules, TheRequestNamesItsTargetAndTheHostsPortOnlyWhereItIsNotTheSchemes) {
+    struct Case {
+        const char* url;
+        bool to_proxy;
+        const char* target;
+        const char* host;
+    };
+    const Case cases[] = {
+        {"https://a.org/x.gif", false, "/x.gif", "a.org"},
+        {"https://a.org:443/x.gif", false, "/x.gif", "a.org"},
+        {"https://a.org:80/x.gif", false, "/x.gif", "a.org:80"},
+        {"https://a.org:8443/x.gif?q=1#f", false, "/x.gif?q=1", "a.org:8443"},
+        {"http://a.org", false, "/", "a.org"},
+        {"http://a.org:80?q", false, "/?q", "a.org"},
+        {"http://a.org:443/", false, "/", "a.org:443"},
+        {"http://[::1]:65535/p", false, "/p", "[::1]:65535"},
+        {"http://User@A.org:8080/p", true, "http://a.org:8080/p", "a.org:8080"},
+        {"http://a.org:80/p?q", true, "http://a.org/p?q", "a.org"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url);
+        EXPECT_EQ(request_text(split_url(c.url), c.to_proxy),
+                  std::string("GET ") + c.target + " HTTP/1.1\r\nHost: " + c.host +
+                      "\r\nUser-Agent: Orrerix\r\nConnection: close\r\n\r\n");
+    }
+}
+
+TEST(DownloadRules, ATunnelOpensOnATwoHundredWithNothingAfterItsHead) {
+    EXPECT_EQ(tunnel_request_text("a.org:443"), "CONNECT a.org:443 HTTP/1.1\r\nHost: a.org:443\r\nUser-Agent: Orrerix\r\n\r\n");
+    struct Case {
+        long status;
+        size_t stray_bytes;
+        DownloadReason reason;
+    };
+    const Case cases[] = {
+        {200, 0, DownloadReason::none},
+        {204, 0, DownloadReason::none},
+        {200, 1, DownloadReason::no_secure_connection},
+        {200, 5, DownloadReason::no_secure_connection},
+        {502, 5, DownloadReason::no_connection},
+        {407, 0, DownloadReason::no_connection},
+        {502, 0, DownloadReason::no_connection},
+        {301, 0, DownloadReason::no_connection},
+        {199, 0, DownloadReason::no_connection},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(tunnel_failure(c.status, c.stray_bytes).reason, c.reason) << c.status << " and " << c.stray_bytes;
 }
 
 TEST(DownloadRules, ContentLengthIsANumberAndAListOfOneValue) {

@@ -22,11 +22,13 @@
 #include <gtest/gtest.h>
 
 #include "download_cases.h"
+#include "full_backlog.h"
 #include "loopback_server.h"
 #include "platform/core/download_rules.h"
 #include "private_network.h"
 #include "support/headless_run.h"
 #include "test_certificates.h"
+#include "tunnel_proxy.h"
 
 namespace {
 
@@ -79,7 +81,8 @@ private:
 // running; it is killed at the end if still there.
 class RunningTool {
 public:
-    RunningTool(const std::string& program, const std::string& script, const std::string& workdir) {
+    RunningTool(const std::string& program, const std::string& script, const std::string& workdir,
+                const std::vector<std::string>& environment = {}) {
         std::string path = tool_path(program);
         // In a sanitizer build the runtime would take the SIGSEGV the test
         // sends for a fault of the tool's own and end it with SIGABRT; it
@@ -98,6 +101,7 @@ public:
             dup2(null, 2);
             if (chdir(workdir.c_str()) != 0) _exit(126);
             setenv("ORRERIX_PLATFORM", "headless", 1);
+            for (const std::string& e : environment) putenv(const_cast<char*>(e.c_str()));
             // As a user's shell starts it: signals the test or its shell
             // ignore (SIGPIPE; SIGINT and SIGQUIT of a background job) are
             // not ignored by the tool.
@@ -278,6 +282,36 @@ TEST(DownloadAndShow, EachServerOfTheCaseTableGivesItsImageOrKeepsTheEarlierFile
     }
 }
 
+// A server that never completes the connection: the download ends as timed
+// out at the connect limit, before the stall window would end it. The time
+// a refused connection takes (the tool's start and end) is taken off.
+TEST(DownloadAndShow, AConnectionNeverCompletedEndsAtTheConnectLimit) {
+    FullBacklog never;
+    ASSERT_NE(never.port(), 0);
+    const int divisor = 5;
+    const platform::DownloadLimits limits = platform::download_limits(std::to_string(divisor).c_str());
+    auto timed_run = [&](int port, ToolRun& run) {
+        WorkDir dir;
+        dir.write("auroranorth.bmp", earlier_image);
+        auto start = std::chrono::steady_clock::now();
+        run = run_program("Calculators/Ovalcast2", routes_to("http://127.0.0.1:" + std::to_string(port)) + "click 102\n",
+                          {std::string(platform::download_time_divisor_variable) + "=" + std::to_string(divisor)},
+                          dir.path());
+        long long ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
+                           .count();
+        EXPECT_EQ(dir.files(), std::set<std::string>{"auroranorth.bmp"});
+        EXPECT_EQ(dir.read("auroranorth.bmp"), earlier_image);
+        return ms;
+    };
+    ToolRun refused, held;
+    long long refused_ms = timed_run(refused_port(), refused);
+    long long held_ms = timed_run(never.port(), held);
+    EXPECT_EQ(lines_of(refused.out), failed_north(platform::reason_text(platform::DownloadReason::no_connection)));
+    EXPECT_EQ(lines_of(held.out), failed_north(platform::reason_text(platform::DownloadReason::timed_out)));
+    EXPECT_GE(held_ms - refused_ms, limits.connect_ms / 2);
+    EXPECT_LT(held_ms - refused_ms, (limits.connect_ms + limits.stall_window_ms) / 2);
+}
+
 TEST(DownloadAndShow, FailureWithoutAnEarlierFileLeavesNone) {
     LoopbackServer server;
     server.reply("/pmap/gif/pmapN.gif", {cut_off("GIF89a part", 100000)});
@@ -335,18 +369,36 @@ TEST(DownloadAndShow, AtTheRealHostNamesOnlyACertificateTrustedForThatNameServes
         {{store.path(), "/etc/ssl/certs"}, {etc.path() + "/hosts", "/etc/hosts"}}, [&] {
             struct Case {
                 const char* certificate;
-                const char* reason;  // "" for the image
+                const char* reason;   // "" for the image
+                TunnelProxy* proxy;   // named by https_proxy
             };
-            const Case cases[] = {{"trusted", ""}, {"wrong-name", untrusted}, {"self-signed", untrusted}};
+            TunnelProxy proxy, faulty_proxy("X");
+            EXPECT_TRUE(proxy.listening() && faulty_proxy.listening());
+            const Case cases[] = {
+                {"trusted", "", nullptr},
+                {"wrong-name", untrusted, nullptr},
+                {"self-signed", untrusted, nullptr},
+                {"trusted", "", &proxy},
+                // A byte after the proxy's 200 is not the server's: refused.
+                {"trusted", no_secure_connection, &faulty_proxy},
+            };
             for (const Case& c : cases) {
-                SCOPED_TRACE(c.certificate);
+                SCOPED_TRACE(std::string(c.certificate) + (c.proxy == &proxy          ? " through the proxy"
+                                                           : c.proxy == &faulty_proxy ? " through the faulty proxy"
+                                                                                      : ""));
                 LoopbackServer server(certificates.https(c.certificate, 443));
                 EXPECT_TRUE(server.listening());
                 server.reply(north, {ok(image)});
                 WorkDir dir;
                 dir.write("auroranorth.bmp", "the last good map");
-                ToolRun run = run_program("Calculators/Ovalcast2", "click 102\n",
-                                          {"https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"}, dir.path());
+                std::vector<std::string> env = {"https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY", "no_proxy",
+                                                "NO_PROXY"};
+                if (c.proxy) env[0] = "https_proxy=http://127.0.0.1:" + std::to_string(c.proxy->port());
+                const size_t asked_before = c.proxy ? c.proxy->requests().size() : 0;
+                ToolRun run = run_program("Calculators/Ovalcast2", "click 102\n", env, dir.path());
+                if (c.proxy) {
+                    EXPECT_EQ(c.proxy->requests().size(), asked_before + 1);
+                }
                 EXPECT_EQ(dir.files(), std::set<std::string>{"auroranorth.bmp"});
                 if (*c.reason) {
                     EXPECT_EQ(lines_of(run.out), failed_north(c.reason));
@@ -418,6 +470,80 @@ TEST(DownloadAndShow, ADownloadRemovesTheSuitesStaleTemporaryFilesOnly) {
     EXPECT_EQ(dir.read("auroranorth.bmp"), "GIF89a north");
     EXPECT_EQ(dir.files(), (std::set<std::string>{"auroranorth.bmp", ".download-abc", "notes.download-abcdef",
                                                   ".download-abcdefg", ".download-fresh1"}));
+}
+
+// The tool's environment where the file system has no unnamed files: opening
+// one fails with `error` (the sanitizer's runtime, in a checked build, need
+// not come first).
+std::vector<std::string> without_unnamed_files(const char* error) {
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    return {std::string("LD_PRELOAD=") + NO_UNNAMED_FILES, std::string("NO_UNNAMED_FILES_ERRNO=") + error,
+            "ASAN_OPTIONS=" + (asan ? std::string(asan) + ":" : std::string()) + "verify_asan_link_order=0"};
+}
+
+// Where unnamed files are refused, the bytes go to a named file of the
+// suite's pattern: it is there while the transfer runs, with the
+// permissions the image will have, and gone after the image replaced the
+// target, after a failure and after an ending signal; stale ones of an
+// earlier run are removed as on the usual path.
+TEST(DownloadAndShow, WhereUnnamedFilesAreRefusedANamedOneServesAndLeavesNothing) {
+    struct Case {
+        mode_t umask;
+        const char* error;
+    };
+    const std::string north = "/pmap/gif/pmapN.gif";
+    for (const Case& c : {Case{022, "EOPNOTSUPP"}, Case{077, "EISDIR"}, Case{002, "EOPNOTSUPP"}}) {
+        SCOPED_TRACE(std::to_string(c.umask) + " " + c.error);
+        const mode_t mode = 0666 & ~c.umask;
+        mode_t before = umask(c.umask);
+        {
+            // A whole image, with a stale file of an earlier run beside it.
+            LoopbackServer server;
+            server.reply(north, {ok("GIF89a north")});
+            WorkDir dir;
+            dir.write(".download-Stale1", "left by a killed tool");
+            const timeval two_days_ago[2] = {{time(nullptr) - 2 * 86400, 0}, {time(nullptr) - 2 * 86400, 0}};
+            utimes((dir.path() + "/.download-Stale1").c_str(), two_days_ago);
+            ToolRun run = run_program("Calculators/Ovalcast2", routes_to(server.base_url()) + "click 102\n",
+                                      without_unnamed_files(c.error), dir.path());
+            EXPECT_EQ(dir.files(), std::set<std::string>{"auroranorth.bmp"});
+            EXPECT_EQ(dir.read("auroranorth.bmp"), "GIF89a north");
+            EXPECT_EQ(mode_of(dir.path() + "/auroranorth.bmp"), mode);
+        }
+        {
+            // A transfer under way, then cut off: the earlier file stays.
+            LoopbackServer server;
+            server.reply(north, {cut_off("GIF89a part", 100000)});
+            WorkDir dir;
+            dir.write("auroranorth.bmp", "the last good map");
+            ToolRun run = run_program("Calculators/Ovalcast2", routes_to(server.base_url()) + "click 102\n",
+                                      without_unnamed_files(c.error), dir.path());
+            EXPECT_EQ(lines_of(run.out), failed_north(platform::reason_text(platform::DownloadReason::cut_off)));
+            EXPECT_EQ(dir.files(), std::set<std::string>{"auroranorth.bmp"});
+            EXPECT_EQ(dir.read("auroranorth.bmp"), "the last good map");
+        }
+        {
+            // Held mid-transfer: the named file is there, then an ending
+            // signal removes it.
+            LoopbackServer server;
+            server.reply(north, {then(cut_off("GIF89a half a map", 100000), AfterReply::hold)});
+            WorkDir dir;
+            dir.write("auroranorth.bmp", "the last good map");
+            RunningTool tool("Calculators/Ovalcast2", routes_to(server.base_url()) + "click 102\n", dir.path(),
+                             without_unnamed_files(c.error));
+            ASSERT_TRUE(server.wait_for_open_transfer(30));
+            std::set<std::string> named = temporary_files(dir);
+            ASSERT_EQ(named.size(), 1u);
+            EXPECT_EQ(named.begin()->rfind(".download-", 0), 0u) << *named.begin();
+            EXPECT_EQ(mode_of(dir.path() + "/" + *named.begin()), mode);
+            kill(tool.pid(), SIGTERM);
+            int status = tool.wait();
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+            EXPECT_EQ(dir.files(), std::set<std::string>{"auroranorth.bmp"});
+            EXPECT_EQ(dir.read("auroranorth.bmp"), "the last good map");
+        }
+        umask(before);
+    }
 }
 
 TEST(DownloadAndShow, WithoutLibcurlTheToolStartsAndSaysWhyItCannotDownload) {

@@ -88,6 +88,12 @@ TEST(ReplyReading, EachReplyGivesItsBodyOrTheReasonWhateverPiecesItArrivesIn) {
         {"no reply", "", {R::no_reply}},
         {"head cut off", "HTTP/1.1 200 OK\r\nContent-", {R::cut_off}},
         {"not HTTP", "SSH-2.0-OpenSSH_9.2\r\n", {R::not_understood}},
+        // A banner that never ends its line is refused at its first byte,
+        // not taken for a reply cut off.
+        {"banner without a line end", "SSH-2.0-OpenSSH_9.2", {R::not_understood}},
+        {"HTTP misspelt", "HTTQ/1.1 200 OK", {R::not_understood}},
+        {"start of a status line", "HTTP/", {R::cut_off}},
+        {"header without a name", "HTTP/1.1 200 OK\r\n: x\r\nContent-Length: 1\r\n\r\nG", {R::not_understood}},
         {"status not a number", "HTTP/1.1 2x0 OK\r\n\r\n", {R::not_understood}},
         {"status of four digits", "HTTP/1.1 2000 OK\r\n\r\n", {R::not_understood}},
         {"header line without a colon", "HTTP/1.1 200 OK\r\nbroken\r\n\r\n", {R::not_understood}},

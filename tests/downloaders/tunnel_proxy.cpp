@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -43,7 +44,7 @@ bool send_all(int fd, const char* data, size_t size) {
 
 }  // namespace
 
-TunnelProxy::TunnelProxy() {
+TunnelProxy::TunnelProxy(std::string stray) : stray_(std::move(stray)) {
     listener_ = bound_socket(port_);
     if (listener_ < 0 || listen(listener_, 8) != 0) return;
     thread_ = std::thread([this] { serve(); });
@@ -91,8 +92,8 @@ void TunnelProxy::tunnel(int client) {
         send_all(client, refused, sizeof refused - 1);
         return;
     }
-    const char established[] = "HTTP/1.1 200 Connection established\r\n\r\n";
-    if (send_all(client, established, sizeof established - 1)) {
+    const std::string established = "HTTP/1.1 200 Connection established\r\n\r\n" + stray_;
+    if (send_all(client, established.data(), established.size())) {
         pollfd ends[2] = {{client, POLLIN, 0}, {server, POLLIN, 0}};
         while (!stopping_) {
             if (poll(ends, 2, poll_interval_ms) <= 0) continue;

@@ -1,6 +1,9 @@
 // The control index against a plain map: every id found as the first control
 // given for it, through the table's growth and its probing.
+#include <unistd.h>
+
 #include <cstdint>
+#include <cstdlib>
 #include <map>
 
 #include <gtest/gtest.h>
@@ -28,6 +31,25 @@ TEST(ControlIndex, FindsTheFirstControlOfEveryIdAndNothingElse) {
     for (int id : {0, 1, 99, 220, 65535, -2}) EXPECT_EQ(index.find(id), nullptr) << "id " << id;
     index.insert(5, nullptr);
     EXPECT_EQ(index.find(5), nullptr);
+}
+
+TEST(ControlIndex, AMissingIdIsNotFoundAtEveryFillOfTheTable) {
+    // The table is fullest just before it grows (half its slots used); a
+    // lookup of an id it lacks must meet an empty slot there too. Run in a
+    // child with an alarm, so that a probe that never ends fails the test.
+    EXPECT_EXIT(
+        {
+            alarm(10);
+            platform::ControlIndex index;
+            int failures = 0;
+            for (int k = 1; k <= 130; ++k) {
+                index.insert(k, reinterpret_cast<HWND__*>(std::uintptr_t(16 * k)));
+                for (int missing : {0, -k, k + 1, 1 << 20}) failures += index.find(missing) != nullptr;
+                for (int present : {1, k}) failures += index.find(present) == nullptr;
+            }
+            std::exit(failures == 0 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -160,4 +160,32 @@ TEST(DbusAddress, TheSessionBusIsItsAddressElseTheRuntimeFoldersSocket) {
     EXPECT_FALSE(platform::dbus::session_bus(s));
 }
 
+TEST(DbusClient, TheAuthenticationsAnswerIsAShortOkLineAndNothingIsWaitedForPastIt) {
+    using platform::dbus::MessageParse;
+    const std::string line_of_512 = "OK " + std::string(509, 'a');
+    struct Case {
+        std::string bytes;
+        MessageParse want;
+        std::string left;  // after a whole answer, what follows it
+    };
+    const Case cases[] = {
+        {"OK 0123abcd\r\nlBODY", MessageParse::whole, "lBODY"},
+        {line_of_512 + "\r\n", MessageParse::whole, ""},
+        {line_of_512 + "\r", MessageParse::partial, ""},
+        {line_of_512 + "a\r\n", MessageParse::bad, ""},
+        {line_of_512 + "aa", MessageParse::bad, ""},  // the line end can no longer come in time
+        {"OK " + std::string(5000, 'a'), MessageParse::bad, ""},
+        {"OK 0123", MessageParse::partial, ""},
+        {"REJECTED EXTERNAL\r\n", MessageParse::bad, ""},
+        {"DATA\r\n", MessageParse::bad, ""},
+        {"OK\r\n", MessageParse::bad, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes.substr(0, 40) + " (" + std::to_string(c.bytes.size()) + " bytes)");
+        std::string buffer = c.bytes;
+        EXPECT_EQ(platform::dbus::take_auth_reply(buffer), c.want);
+        if (c.want == MessageParse::whole) EXPECT_EQ(buffer, c.left);
+    }
+}
+
 }  // namespace

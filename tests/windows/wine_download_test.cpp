@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include "downloaders/download_cases.h"
+#include "downloaders/full_backlog.h"
 #include "downloaders/loopback_server.h"
 #include "downloaders/private_network.h"
 #include "downloaders/test_certificates.h"
@@ -137,6 +138,43 @@ TEST_F(WineDownloads, EachServerOfTheCaseTableGivesItsImageOrKeepsTheEarlierFile
 INSTANTIATE_TEST_SUITE_P(Program, WineDownloader, ::testing::ValuesIn(downloaders),
                          [](const ::testing::TestParamInfo<Downloader>& p) { return std::string(p.param.program); });
 
+// A server that never completes the connection: the download ends as timed
+// out at the connect limit, before the stall window would end it. The time
+// a refused connection takes (Wine's start and end) is taken off.
+TEST_F(WineDownloads, AConnectionNeverCompletedEndsAtTheConnectLimit) {
+    const Downloader& d = downloaders[2];
+    FullBacklog never;
+    ASSERT_NE(never.port(), 0);
+    const int divisor = 3;
+    const platform::DownloadLimits limits = platform::download_limits(std::to_string(divisor).c_str());
+    auto timed_run = [&](int port, ToolRun& run) {
+        std::string dir = wine::fresh_folder();
+        std::ofstream(dir + "/" + d.file, std::ios::binary) << earlier_image;
+        auto start = std::chrono::steady_clock::now();
+        run = drive(routed(d.program), d.caption, d.script,
+                    {"ORRERIX_LOOPBACK_URL=http://127.0.0.1:" + std::to_string(port),
+                     "ORRERIX_TEST_DOWNLOAD_TIME_DIVISOR=" + std::to_string(divisor)},
+                    dir);
+        long long ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
+                           .count();
+        EXPECT_EQ(files_in(dir), std::set<std::string>{d.file});
+        EXPECT_EQ(file_text(dir + "/" + d.file), earlier_image);
+        return ms;
+    };
+    ToolRun refused, held;
+    long long refused_ms = timed_run(refused_port(), refused);
+    long long held_ms = timed_run(never.port(), held);
+    auto failed_with = [&](platform::DownloadReason reason) {
+        return Lines{"dialog \"" + std::string(d.caption) + "\"",
+                     "message \"Error\" \"Download failed: " + std::string(platform::reason_text(reason)) + "\"",
+                     "exit 0"};
+    };
+    EXPECT_EQ(lines_of(refused.out), failed_with(platform::DownloadReason::no_connection)) << refused.err;
+    EXPECT_EQ(lines_of(held.out), failed_with(platform::DownloadReason::timed_out)) << held.err;
+    EXPECT_GE(held_ms - refused_ms, limits.connect_ms / 2);
+    EXPECT_LT(held_ms - refused_ms, (limits.connect_ms + limits.stall_window_ms) / 2);
+}
+
 // A fresh folder holding the earlier file of downloader `d`.
 std::string folder_with_earlier_file(const Downloader& d) {
     std::string dir = wine::fresh_folder();
@@ -209,24 +247,31 @@ TEST_F(WineDownloads, AtTheRealHostNameOnlyACertificateTrustedForThatNameServes)
             struct Case {
                 const char* certificate;
                 bool trusted;
-                bool through_proxy;  // the prefix's default proxy set first, and kept
+                TunnelProxy* proxy;  // the prefix's default proxy set first, and kept
+                const char* reason = untrusted;
             };
+            TunnelProxy proxy, faulty_proxy("X");
+            EXPECT_TRUE(proxy.listening() && faulty_proxy.listening());
             const Case cases[] = {
-                {"trusted", true, false},
-                {"wrong-name", false, false},
-                {"self-signed", false, false},
-                {"trusted", true, true},
+                {"trusted", true, nullptr},
+                {"wrong-name", false, nullptr},
+                {"self-signed", false, nullptr},
+                {"trusted", true, &proxy},
+                // A byte after the proxy's 200 is not the server's: refused,
+                // as on Linux.
+                {"trusted", false, &faulty_proxy, no_secure_connection},
             };
-            TunnelProxy proxy;
-            EXPECT_TRUE(proxy.listening());
             for (const Case& c : cases) {
-                SCOPED_TRACE(std::string(c.certificate) + (c.through_proxy ? " through the proxy" : ""));
+                SCOPED_TRACE(std::string(c.certificate) + (c.proxy == &proxy          ? " through the proxy"
+                                                           : c.proxy == &faulty_proxy ? " through the faulty proxy"
+                                                                                      : ""));
                 LoopbackServer server(certificates.https(c.certificate, 443));
                 EXPECT_TRUE(server.listening());
                 server.reply(d.target, {ok(image)});
-                if (c.through_proxy) {
+                const size_t asked_before[2] = {proxy.requests().size(), faulty_proxy.requests().size()};
+                if (c.proxy) {
                     ToolRun set = wine::run({wine::windows_path(wine::test_program("set_default_proxy.exe")),
-                                             "127.0.0.1:" + std::to_string(proxy.port())},
+                                             "127.0.0.1:" + std::to_string(c.proxy->port())},
                                             "", "", own_prefix);
                     EXPECT_EQ(set.exit_code, 0) << set.err;
                 }
@@ -236,7 +281,7 @@ TEST_F(WineDownloads, AtTheRealHostNameOnlyACertificateTrustedForThatNameServes)
                 Lines got = lines_of(run.out);
                 EXPECT_EQ(files_in(dir), std::set<std::string>{d.file});
                 if (!c.trusted) {
-                    EXPECT_EQ(got, failed(d, untrusted)) << run.err;
+                    EXPECT_EQ(got, failed(d, c.reason)) << run.err;
                     EXPECT_TRUE(server.requests().empty());
                     EXPECT_EQ(file_text(dir + "/" + d.file), "the last good image");
                 } else {
@@ -247,7 +292,12 @@ TEST_F(WineDownloads, AtTheRealHostNameOnlyACertificateTrustedForThatNameServes)
                     EXPECT_EQ(server.host_headers(), Lines{"www.swpc.noaa.gov"});
                     EXPECT_EQ(file_text(dir + "/" + d.file), image);
                 }
-                EXPECT_EQ(proxy.requests(), c.through_proxy ? Lines{"CONNECT www.swpc.noaa.gov:443 HTTP/1.1"} : Lines{});
+                // The one tunnel asked for, of the proxy in use alone.
+                EXPECT_EQ(proxy.requests().size() - asked_before[0], c.proxy == &proxy ? 1u : 0u);
+                EXPECT_EQ(faulty_proxy.requests().size() - asked_before[1], c.proxy == &faulty_proxy ? 1u : 0u);
+                if (c.proxy && !c.proxy->requests().empty()) {
+                    EXPECT_EQ(c.proxy->requests().back(), "CONNECT www.swpc.noaa.gov:443 HTTP/1.1");
+                }
             }
             return !::testing::Test::HasFailure();
         });
