@@ -189,7 +189,8 @@ DownloadFailure TlsStream::verify_certificate() {
         net_.free_chain(chain);
     }
     CertificateNames names;
-    trusted = trusted && certificate_names(net_, certificate, names) && certificate_names_host(names, ascii_of(host_.c_str()));
+    trusted = trusted && certificate_names(net_, certificate, names) &&
+              certificate_names_host(names, ascii_of(host_.c_str()));
     net_.free_certificate(certificate);
     return trusted ? DownloadFailure() : DownloadReason::untrusted;
 }

@@ -28,7 +28,9 @@ const std::vector<CertificateCase>& certificate_cases() {
 
 namespace {
 
-// Short-lived P-256 keys: quick to make, and every TLS stack takes them.
+// The issuers sign with RSA keys: Wine's certificate functions now and then
+// take a valid ECDSA signature for a forged one, which would refuse a
+// trusted row. The leaves have short-lived P-256 keys, quick to make.
 // The roots and the intermediate first; then each row's leaf in a folder of
 // its own (row<N>/chain.pem, the chain the server sends, and row<N>/leaf.key),
 // from `ISSUER NAMES START END ALSO_SENT` on the command line, one row
@@ -37,9 +39,10 @@ namespace {
 // issuer's, as Windows asks.
 const char* const script = R"(set -e
 key="-newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes"
+issuer_key="-newkey rsa:2048 -nodes"
 soon() { date -u -d "$1" +%Y%m%d%H%M%SZ; }
 root() {
-  openssl req -x509 $key -days 30 -subj "/CN=$1" -keyout $1.key -out $1.pem \
+  openssl req -x509 $issuer_key -days 30 -subj "/CN=$1" -keyout $1.key -out $1.pem \
     -addext basicConstraints=critical,CA:TRUE -addext keyUsage=critical,keyCertSign,cRLSign 2>/dev/null
 }
 # sign NAME ISSUER EXTENSIONS START END: NAME.pem from NAME.csr, by openssl ca (which takes any dates)
@@ -52,13 +55,14 @@ sign() {
   openssl ca -batch -notext -config $1.cnf -cert $2.pem -keyfile $2.key -in $1.csr -out $1.pem \
     -startdate $4 -enddate $5 -extfile $1.ext 2>/dev/null
 }
-request() { openssl req -new $key -subj "/CN=$2" -keyout $1.key -out $1.csr 2>/dev/null; }
+# request NAME SUBJECT KEY: NAME.csr and NAME.key
+request() { openssl req -new $3 -subj "/CN=$2" -keyout $1.key -out $1.csr 2>/dev/null; }
 root ca
 root stranger
-request intermediate "Orrerix test intermediate"
+request intermediate "Orrerix test intermediate" "$issuer_key"
 sign intermediate ca 'basicConstraints=critical,CA:TRUE\nkeyUsage=critical,keyCertSign,cRLSign\n' \
   $(soon now) $(soon '+20 days')
-request plain "Orrerix test plain leaf"
+request plain "Orrerix test plain leaf" "$issuer_key"
 sign plain ca 'basicConstraints=CA:FALSE\nextendedKeyUsage=serverAuth\nsubjectAltName=DNS:plain.test\n' \
   $(soon now) $(soon '+2 days')
 row=0
@@ -71,7 +75,7 @@ while [ $# -gt 0 ]; do
   if [ $issuer = self ]; then
     openssl req -x509 $key -days 2 -subj /CN=leaf -keyout leaf.key -out leaf.pem -addext "subjectAltName=$names" 2>/dev/null
   else
-    request leaf leaf
+    request leaf leaf "$key"
     for f in ca stranger intermediate plain; do ln -s ../$f.pem ../$f.key .; done
     sign leaf $issuer "basicConstraints=CA:FALSE\nextendedKeyUsage=serverAuth\nsubjectAltName=$names\n" $start $end
   fi
