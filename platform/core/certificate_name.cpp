@@ -96,7 +96,8 @@ std::string ipv6_bytes(const std::string& text) {
 }  // namespace
 
 std::string address_bytes(const std::string& host) {
-    if (host.size() > 2 && host.front() == '[' && host.back() == ']') return ipv6_bytes(host.substr(1, host.size() - 2));
+    if (host.size() > 2 && host.front() == '[' && host.back() == ']')
+        return ipv6_bytes(host.substr(1, host.size() - 2));
     if (host.find(':') != std::string::npos) return ipv6_bytes(host);
     return ipv4_bytes(host);
 }
