@@ -20,6 +20,7 @@ const std::vector<CertificateCase>& certificate_cases() {
         {"wildcard for its bare suffix", "example.test", "ca", "DNS:*.example.test", "", "", false},
         {"address name for its address", "127.0.0.1", "ca", "IP:127.0.0.1", "", "", true},
         {"DNS name spelling the address", "127.0.0.1", "ca", "DNS:127.0.0.1", "", "", false},
+        {"common name alone, no alternative names", "good.test", "ca", "", "", "", true},
         {"complete chain through an intermediate", "good.test", "intermediate", "DNS:good.test", "",
          "intermediate", true},
     };
@@ -33,10 +34,11 @@ namespace {
 // trusted row. The leaves have short-lived P-256 keys, quick to make.
 // The roots and the intermediate first; then each row's leaf in a folder of
 // its own (row<N>/chain.pem, the chain the server sends, and row<N>/leaf.key),
-// from `ISSUER NAMES START END ALSO_SENT` on the command line, one row
-// after another ("-" for the usual dates, from now to two days on, and for
-// nothing sent after the leaf). Each certificate's dates lie inside its
-// issuer's, as Windows asks.
+// from `ISSUER NAMES START END ALSO_SENT HOST` on the command line, one row
+// after another ("-" for no alternative names, for the usual dates, from
+// now to two days on, and for nothing sent after the leaf). The leaf's
+// common name is the row's host: it counts only where no alternative name
+// is. Each certificate's dates lie inside its issuer's, as Windows asks.
 const char* const script = R"(set -e
 key="-newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes"
 issuer_key="-newkey rsa:2048 -nodes"
@@ -67,17 +69,18 @@ sign plain ca 'basicConstraints=CA:FALSE\nextendedKeyUsage=serverAuth\nsubjectAl
   $(soon now) $(soon '+2 days')
 row=0
 while [ $# -gt 0 ]; do
-  issuer=$1 names=$2 start=$3 end=$4 also=$5
-  shift 5
+  issuer=$1 names=$2 start=$3 end=$4 also=$5 host=$6
+  shift 6
+  if [ "$names" = - ]; then san=; else san="subjectAltName=$names\n"; fi
   if [ $start = - ]; then start=$(soon now) end=$(soon '+2 days'); fi
   mkdir row$row
   cd row$row
   if [ $issuer = self ]; then
-    openssl req -x509 $key -days 2 -subj /CN=leaf -keyout leaf.key -out leaf.pem -addext "subjectAltName=$names" 2>/dev/null
+    openssl req -x509 $key -days 2 -subj /CN=$host -keyout leaf.key -out leaf.pem -addext "subjectAltName=$names" 2>/dev/null
   else
-    request leaf leaf "$key"
+    request leaf $host "$key"
     for f in ca stranger intermediate plain; do ln -s ../$f.pem ../$f.key .; done
-    sign leaf $issuer "basicConstraints=CA:FALSE\nextendedKeyUsage=serverAuth\nsubjectAltName=$names\n" $start $end
+    sign leaf $issuer "basicConstraints=CA:FALSE\nextendedKeyUsage=serverAuth\n$san" $start $end
   fi
   cat leaf.pem > chain.pem
   if [ $also != - ]; then cat ../$also.pem >> chain.pem; fi
@@ -99,7 +102,7 @@ CertificateChains::CertificateChains() {
     for (const CertificateCase& c : certificate_cases()) {
         std::string validity = c.validity;
         args.push_back(c.issuer);
-        args.push_back(c.names);
+        args.push_back(*c.names ? c.names : "-");
         if (validity.empty()) {
             args.push_back("-");
             args.push_back("-");
@@ -108,6 +111,7 @@ CertificateChains::CertificateChains() {
             args.push_back(validity.substr(validity.find(' ') + 1));
         }
         args.push_back(*c.also_sent ? c.also_sent : "-");
+        args.push_back(c.host);
     }
     ToolRun run = run_program("/bin/sh", "", {}, folder_, args);
     if (run.exit_code != 0) failure_ = "openssl could not make the certificate chains: " + run.err;

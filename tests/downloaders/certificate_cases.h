@@ -17,7 +17,8 @@ struct CertificateCase {
     // How the server's chain is made: the leaf's issuer ("ca", the trusted
     // root; "intermediate", a CA under it; "plain", a CA:FALSE leaf of it;
     // "stranger", a root nobody trusts; "self" for a self-signed leaf), its
-    // subject alternative names, and its validity ("" for from now to two
+    // subject alternative names ("" for none; its common name is always
+    // the host), and its validity ("" for from now to two
     // days on, else "<start> <end>" as YYYYMMDDHHMMSSZ).
     const char* issuer;
     const char* names;
