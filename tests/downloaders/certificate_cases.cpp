@@ -14,6 +14,9 @@ const std::vector<CertificateCase>& certificate_cases() {
         {"expired", "good.test", "ca", "DNS:good.test", "20200101000000Z 20210101000000Z", "", false},
         {"not yet valid", "good.test", "ca", "DNS:good.test", "20900101000000Z 20910101000000Z", "", false},
         {"another name", "good.test", "ca", "DNS:www.example.org", "", "", false},
+        // "good.test", a NUL, ".example.org": the name is the whole string.
+        {"DNS name cut short by a NUL", "good.test", "ca", "DER:30188216676f6f642e74657374002e6578616d706c652e6f7267", "",
+         "", false},
         {"wildcard over a single-label suffix", "good.test", "ca", "DNS:*.test", "", "", false},
         {"wildcard for its one label", "a.example.test", "ca", "DNS:*.example.test", "", "", true},
         {"wildcard over two labels", "a.b.example.test", "ca", "DNS:*.example.test", "", "", false},
