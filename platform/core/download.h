@@ -1,5 +1,10 @@
 // URL download into a local file, synchronous, on every system: the same
 // call and the same rules (download_rules.h) on Linux and on Windows.
+// Does: take an https server only with a certificate chain to a trusted
+// root without any fault, issued for the host by one rule
+// (certificate_name.h). Does not: check revocation, on either system; the
+// issuers' revocation servers lie past the three services, and a download
+// would fail wherever they cannot be reached.
 #pragma once
 
 #include <string>

@@ -21,6 +21,8 @@ Network loaded_network() {
         {"CertVerifyCertificateChainPolicy", &n.verify_chain_policy},
         {"CertFreeCertificateChain", &n.free_chain},
         {"CertFreeCertificateContext", &n.free_certificate},
+        {"CertFindExtension", &n.find_extension},
+        {"CryptDecodeObjectEx", &n.decode_object},
     };
     WSADATA data;
     if (!resolve_system_symbols("ws2_32.dll", sockets, sizeof sockets / sizeof *sockets) ||

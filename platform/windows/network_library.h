@@ -34,6 +34,8 @@ struct Network {
     decltype(&::CertVerifyCertificateChainPolicy) verify_chain_policy = nullptr;
     decltype(&::CertFreeCertificateChain) free_chain = nullptr;
     decltype(&::CertFreeCertificateContext) free_certificate = nullptr;
+    decltype(&::CertFindExtension) find_extension = nullptr;
+    decltype(&::CryptDecodeObjectEx) decode_object = nullptr;
     DownloadFailure failure;  // why no download can be made, none when it can
 };
 

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/core/certificate_name.h"
 #include "platform/windows/network_reasons.h"
 
 namespace platform {
@@ -101,6 +102,58 @@ DownloadFailure TlsStream::negotiate(bool input) {
     }
 }
 
+namespace {
+
+// The SSL policy's flag to leave the name out of its check (its value, as
+// the internet functions' header names it; that header is not needed here).
+constexpr DWORD ignore_policy_name_check = 0x00001000;
+
+// A name of the certificate in ASCII; a character beyond it stands as one
+// that no host name holds, so that such a name matches no host.
+std::string ascii_of(const wchar_t* text) {
+    std::string ascii;
+    for (; text && *text; ++text) ascii += *text < 0x80 ? static_cast<char>(*text) : '\x01';
+    return ascii;
+}
+
+// The names `certificate` is issued for, from its alternative names and
+// its subject; false when they cannot be read.
+bool certificate_names(const Network& net, PCCERT_CONTEXT certificate, CertificateNames& names) {
+    const CERT_INFO& info = *certificate->pCertInfo;
+    if (PCERT_EXTENSION extension = net.find_extension(szOID_SUBJECT_ALT_NAME2, info.cExtension, info.rgExtension)) {
+        CERT_ALT_NAME_INFO* alternatives = nullptr;
+        DWORD size = 0;
+        if (!net.decode_object(X509_ASN_ENCODING, X509_ALTERNATE_NAME, extension->Value.pbData,
+                               extension->Value.cbData, CRYPT_DECODE_ALLOC_FLAG, nullptr, &alternatives, &size))
+            return false;
+        for (DWORD i = 0; i < alternatives->cAltEntry; ++i) {
+            const CERT_ALT_NAME_ENTRY& entry = alternatives->rgAltEntry[i];
+            if (entry.dwAltNameChoice == CERT_ALT_NAME_DNS_NAME)
+                names.dns.push_back(ascii_of(entry.pwszDNSName));
+            else if (entry.dwAltNameChoice == CERT_ALT_NAME_IP_ADDRESS)
+                names.addresses.emplace_back(reinterpret_cast<const char*>(entry.IPAddress.pbData),
+                                             entry.IPAddress.cbData);
+        }
+        LocalFree(alternatives);
+    }
+    CERT_NAME_INFO* subject = nullptr;
+    DWORD size = 0;
+    if (!net.decode_object(X509_ASN_ENCODING, X509_UNICODE_NAME, info.Subject.pbData, info.Subject.cbData,
+                           CRYPT_DECODE_ALLOC_FLAG, nullptr, &subject, &size))
+        return false;
+    // The last common name is the most specific one.
+    for (DWORD i = 0; i < subject->cRDN; ++i)
+        for (DWORD j = 0; j < subject->rgRDN[i].cRDNAttr; ++j) {
+            const CERT_RDN_ATTR& attribute = subject->rgRDN[i].rgRDNAttr[j];
+            if (std::strcmp(attribute.pszObjId, szOID_COMMON_NAME) == 0)
+                names.common_name = ascii_of(reinterpret_cast<const wchar_t*>(attribute.Value.pbData));
+        }
+    LocalFree(subject);
+    return true;
+}
+
+}  // namespace
+
 DownloadFailure TlsStream::verify_certificate() {
     PCCERT_CONTEXT certificate = nullptr;
     if (net_.sspi->QueryContextAttributesW(&context_, SECPKG_ATTR_REMOTE_CERT_CONTEXT, &certificate) != SEC_E_OK ||
@@ -113,23 +166,31 @@ DownloadFailure TlsStream::verify_certificate() {
     chain_para.RequestedUsage.Usage.cUsageIdentifier = 1;
     chain_para.RequestedUsage.Usage.rgpszUsageIdentifier = &server_use;
     PCCERT_CHAIN_CONTEXT chain = nullptr;
-    // The certificates the server sent with its own help build the chain.
+    // The certificates the server sent with its own help build the chain;
+    // no revocation flag: revocation is not checked (see the header).
     bool trusted = net_.get_chain(nullptr, certificate, nullptr, certificate->hCertStore, &chain_para, 0, nullptr,
                                   &chain) != FALSE;
     if (trusted) {
+        // Any error of the chain refuses it, whatever the policy says of it:
+        // a partial chain or an issuer that is no CA can pass the policy.
+        trusted = chain->TrustStatus.dwErrorStatus == CERT_TRUST_NO_ERROR;
+        // The name is checked below by the suite's own rule, not by the policy's.
         SSL_EXTRA_CERT_CHAIN_POLICY_PARA ssl = {};
         ssl.cbSize = sizeof ssl;
         ssl.dwAuthType = AUTHTYPE_SERVER;
-        ssl.pwszServerName = &host_[0];
+        ssl.fdwChecks = ignore_policy_name_check;
         CERT_CHAIN_POLICY_PARA policy = {};
         policy.cbSize = sizeof policy;
         policy.pvExtraPolicyPara = &ssl;
         CERT_CHAIN_POLICY_STATUS verdict = {};
         verdict.cbSize = sizeof verdict;
-        trusted = net_.verify_chain_policy(CERT_CHAIN_POLICY_SSL, chain, &policy, &verdict) != FALSE &&
+        trusted = trusted && net_.verify_chain_policy(CERT_CHAIN_POLICY_SSL, chain, &policy, &verdict) != FALSE &&
                   verdict.dwError == 0;
         net_.free_chain(chain);
     }
+    CertificateNames names;
+    trusted = trusted && certificate_names(net_, certificate, names) &&
+              certificate_names_host(names, ascii_of(host_.c_str()));
     net_.free_certificate(certificate);
     return trusted ? DownloadFailure() : DownloadReason::untrusted;
 }

@@ -1,7 +1,14 @@
 // TLS over a download's connection through Schannel (the security support
 // interface of Windows). The server's certificate is checked here, not by
-// Schannel: it must chain to a root the system trusts and be issued for the
-// host asked for (the name also goes out in the handshake).
+// Schannel, to take the certificates libcurl with OpenSSL takes on Linux.
+// Does: refuse a chain with any error in its trust status (unknown or
+// missing issuer, an issuer that is no CA, out of its validity, not for
+// server use) or that the SSL policy refuses; check the host's name by the
+// core's rule (certificate_name.h) and send it in the handshake.
+// Does not: check revocation, on either system (libcurl is given no list of
+// revoked certificates and does not ask for the server's stapled status):
+// asking the issuers' revocation servers would send traffic past the three
+// services and fail every download where they cannot be reached.
 #pragma once
 
 #include <string>

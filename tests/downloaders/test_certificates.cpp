@@ -10,10 +10,12 @@ namespace {
 
 const char* const service_names = "DNS:www.heavens-above.com,DNS:soho.nascom.nasa.gov,DNS:www.swpc.noaa.gov,IP:127.0.0.1";
 
-// Short-lived P-256 keys: quick to make, and every TLS stack takes them.
+// Short-lived P-256 keys for the servers: quick to make, and every TLS
+// stack takes them. The CA signs with RSA: Wine's certificate functions now
+// and then take a valid ECDSA signature for a forged one.
 const char* const script = R"(set -e
 key="-newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes"
-openssl req -x509 $key -days 2 -subj "/CN=Orrerix test CA" -keyout ca.key -out ca.pem \
+openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj "/CN=Orrerix test CA" -keyout ca.key -out ca.pem \
   -addext basicConstraints=critical,CA:TRUE -addext keyUsage=critical,keyCertSign,cRLSign
 openssl req -x509 $key -days 2 -subj /CN=www.swpc.noaa.gov -keyout self-signed.key -out self-signed.pem \
   -addext "subjectAltName=$1"

@@ -47,11 +47,12 @@ long long file_size(const std::string& path) {
     return stat(path.c_str(), &s) == 0 ? static_cast<long long>(s.st_size) : -1;
 }
 
-// What users download stays small: a dialog program within 160 KB (the C++
-// run time's exception parts or its locales coming back would triple it),
+// What users download stays small: a dialog program within 192 KB, the
+// downloaders with their own HTTP and TLS client included (the C++ run
+// time's exception parts or its locales coming back would triple it),
 // the console tool within 400 KB, the zip within 2 MiB.
 TEST(WindowsBuild, ProgramsAndTheZipStayWithinTheirSizes) {
-    constexpr long long dialog_most = 160 * 1024, console_most = 400 * 1024, zip_most = 2 * 1024 * 1024;
+    constexpr long long dialog_most = 192 * 1024, console_most = 400 * 1024, zip_most = 2 * 1024 * 1024;
     for (const SuiteProgram& p : suite_programs()) {
         long long size = file_size(build + "/Orrerix/" + p.installed + ".exe");
         ASSERT_GT(size, 0) << p.installed << ": run `make windows`";
