@@ -2,6 +2,8 @@
 // and its libraries.
 #pragma once
 
+#include <cstdint>
+
 #include <curl/curl.h>
 
 #include "platform/core/download_reasons.h"
@@ -20,6 +22,10 @@ struct Curl {
     decltype(&curl_easy_perform) easy_perform = nullptr;
     decltype(&curl_easy_getinfo) easy_getinfo = nullptr;
     decltype(&curl_easy_cleanup) easy_cleanup = nullptr;
+    // OpenSSL's SSL_CTX_set_info_callback, where libcurl runs on OpenSSL
+    // (else null): it shows the server's closing notice, which libcurl does
+    // not tell from a TCP end.
+    void (*set_tls_info_callback)(void* context, void (*callback)(const void* tls, int where, int value)) = nullptr;
     DownloadFailure failure;  // why libcurl cannot be used, none when it can
 };
 
