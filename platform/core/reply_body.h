@@ -1,7 +1,8 @@
 // The body of an HTTP/1.1 reply, read as its bytes arrive, by the framing
 // its head announced: whole only with exactly its length, with the last
 // (empty) chunk of a chunked body and its trailer, or, with neither, at the
-// connection's clean end. A broken chunked form is a transfer cut off, as
+// connection's clean end (over TLS, the server's closing notice: the TLS
+// stream reports a TCP end before it as a transfer cut off). A broken chunked form is a transfer cut off, as
 // the Linux download reports it. No OS calls.
 #pragma once
 
