@@ -24,7 +24,11 @@ int accept_any(int, X509_STORE_CTX*) { return 1; }
 SSL_CTX* tls_context(const ServerSetup& setup) {
     SSL_CTX* context = SSL_CTX_new(TLS_server_method());
     if (context && setup.tls12) SSL_CTX_set_max_proto_version(context, TLS1_2_VERSION);
-    if (context && setup.asks_client_certificate) SSL_CTX_set_verify(context, SSL_VERIFY_PEER, accept_any);
+    if (context && setup.asks_client_certificate) {
+        SSL_CTX_set_verify(context, SSL_VERIFY_PEER, accept_any);
+        // Naming the issuers it would take, as servers that ask do.
+        SSL_CTX_set_client_CA_list(context, SSL_load_client_CA_file(setup.certificate_file.c_str()));
+    }
     if (context && SSL_CTX_use_certificate_chain_file(context, setup.certificate_file.c_str()) == 1 &&
         SSL_CTX_use_PrivateKey_file(context, setup.key_file.c_str(), SSL_FILETYPE_PEM) == 1)
         return context;

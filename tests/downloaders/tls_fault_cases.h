@@ -73,5 +73,10 @@ inline std::vector<TlsFaultCase> tls_fault_cases(const TestCertificates& certifi
          true},
         {"an optional client certificate asked for", with([](ServerSetup& s) { s.asks_client_certificate = true; }),
          ok(image)},
+        {"an optional client certificate asked for in TLS 1.2", with([](ServerSetup& s) {
+             s.tls12 = true;
+             s.asks_client_certificate = true;
+         }),
+         ok(image)},
     };
 }

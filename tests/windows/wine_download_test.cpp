@@ -309,6 +309,17 @@ TEST_F(WineDownloads, EachMisbehavingTlsServerEndsTheDownloadAtOnceAndSaysWhy) {
     EXPECT_TRUE(isolated.passed) << "the isolated run's failures are listed above";
 }
 
+// A server's request for an optional client certificate, which Schannel
+// under Wine answers by itself: against a stand-in that reports it before
+// taking the server's bytes, the handshake gives the same bytes again and
+// goes on without a certificate (to the certificate's check), never waiting.
+TEST_F(WineDownloads, AnOptionalClientCertificateAskedForTheHandshakeGoesOnWithTheServersBytes) {
+    ToolRun run = wine::run({wine::windows_path(wine::test_program("tls_handshake_steps.exe"))});
+    // The program's text output ends its lines the Windows way.
+    EXPECT_EQ(run.out, std::string("optional client certificate: ") + untrusted + "; asked again with 9 bytes\r\n")
+        << run.err;
+}
+
 TEST_F(WineDownloads, EndedMidTransferTheToolLeavesOnlyTheEarlierFile) {
     const Downloader& d = downloaders[2];
     LoopbackServer server;
