@@ -2,8 +2,6 @@
 // and its libraries.
 #pragma once
 
-#include <cstdint>
-
 #include <curl/curl.h>
 
 #include "platform/core/download_reasons.h"

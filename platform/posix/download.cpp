@@ -197,7 +197,7 @@ DownloadFailure exchange(const Curl& curl, const std::string& fetched, bool rout
     if (set != CURLE_OK) return DownloadReason::no_service;
     // Where libcurl runs on another TLS library the closing notice is not
     // seen: there a TCP end stays a body's end, as libcurl takes it.
-    bool notice_seen = curl.set_tls_info_callback && curl.easy_setopt(h, CURLOPT_SSL_CTX_DATA, &curl) == CURLE_OK &&
+    bool notice_known = curl.set_tls_info_callback && curl.easy_setopt(h, CURLOPT_SSL_CTX_DATA, &curl) == CURLE_OK &&
                        curl.easy_setopt(h, CURLOPT_SSL_CTX_FUNCTION, &on_tls_context) == CURLE_OK;
     struct Current {
         explicit Current(Exchange* x) { tls_exchange = x; }
@@ -212,7 +212,7 @@ DownloadFailure exchange(const Curl& curl, const std::string& fetched, bool rout
     // Over TLS a body framed by the connection's end is whole only after
     // the closing notice: a TCP end before it may have cut the body short.
     bool to_close = x.status == 200 && x.length < 0 && !x.chunked;
-    if (to_close && notice_seen && split_url(fetched).scheme == "https" && !x.closing_notice)
+    if (to_close && notice_known && split_url(fetched).scheme == "https" && !x.closing_notice)
         return DownloadReason::cut_off;
     // libcurl ends a body at its announced length; one shorter is cut off.
     if (x.length >= 0 && x.body_bytes != x.length && x.status == 200) return DownloadReason::cut_off;
