@@ -1,9 +1,11 @@
 // The body of an HTTP/1.1 reply, read as its bytes arrive, by the framing
 // its head announced: whole only with exactly its length, with the last
 // (empty) chunk of a chunked body and its trailer, or, with neither, at the
-// connection's clean end. A broken chunked form is a transfer cut off; a
-// trailer line that is no header line is a reply not understood. Both
-// systems' downloads read chunked bodies with it. No OS calls.
+// connection's clean end (over TLS, the server's closing notice: the TLS
+// stream reports a TCP end before it as a transfer cut off). A broken
+// chunked form is a transfer cut off; a trailer line that is no header line
+// is a reply not understood. Both systems' downloads read chunked bodies
+// with it. No OS calls.
 #pragma once
 
 #include <cstddef>

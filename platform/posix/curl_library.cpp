@@ -34,6 +34,9 @@ Curl loaded_curl() {
         }
         std::memcpy(s.slot, &address, sizeof address);
     }
+    // Searched in libcurl's own libraries: there only when it runs on OpenSSL.
+    if (void* address = dlsym(library, "SSL_CTX_set_info_callback"))
+        std::memcpy(&curl.set_tls_info_callback, &address, sizeof address);
     if (curl.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) curl.failure = DownloadReason::no_service;
     return curl;
 }

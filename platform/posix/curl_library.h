@@ -20,6 +20,10 @@ struct Curl {
     decltype(&curl_easy_perform) easy_perform = nullptr;
     decltype(&curl_easy_getinfo) easy_getinfo = nullptr;
     decltype(&curl_easy_cleanup) easy_cleanup = nullptr;
+    // OpenSSL's SSL_CTX_set_info_callback, where libcurl runs on OpenSSL
+    // (else null): it shows the server's closing notice, which libcurl does
+    // not tell from a TCP end.
+    void (*set_tls_info_callback)(void* context, void (*callback)(const void* tls, int where, int value)) = nullptr;
     DownloadFailure failure;  // why libcurl cannot be used, none when it can
 };
 

@@ -40,6 +40,7 @@ struct Exchange {
     ReplyHeadReader head;
     std::unique_ptr<ReplyBody> chunks;  // of a chunked body
     bool head_only = false;  // the reply's head says all: no body is read
+    bool closing_notice = false;  // over TLS, the server's closing notice came
     long long body_bytes = 0;
     DownloadFailure failure;  // set by a callback that stops the transfer
 };
@@ -108,6 +109,25 @@ size_t on_body(char* data, size_t size, size_t count, void* user) {
     return 0;
 }
 
+// OpenSSL's report of an alert read (SSL_CB_READ_ALERT), its value the
+// level and description: a warning (1) close_notify (0).
+constexpr int read_alert = 0x4004, close_notify = 0x100;
+
+// The exchange under way on this thread, for the TLS report, which has no
+// user pointer; a download runs on one thread, one exchange at a time.
+thread_local Exchange* tls_exchange = nullptr;
+
+void on_tls_event(const void*, int where, int value) {
+    if ((where & read_alert) == read_alert && value == close_notify && tls_exchange)
+        tls_exchange->closing_notice = true;
+}
+
+// Each TLS connection's settings, before its handshake.
+CURLcode on_tls_context(CURL*, void* context, void* user) {
+    static_cast<const Curl*>(user)->set_tls_info_callback(context, &on_tls_event);
+    return CURLE_OK;
+}
+
 int on_progress(void* user, curl_off_t, curl_off_t received, curl_off_t, curl_off_t) {
     Exchange& x = *static_cast<Exchange*>(user);
     x.received = received;
@@ -166,6 +186,14 @@ DownloadFailure exchange(const Curl& curl, const std::string& fetched, bool rout
     if (routed) option(CURLOPT_NOPROXY, "*");
     if (set == CURLE_UNKNOWN_OPTION || set == CURLE_NOT_BUILT_IN) return DownloadReason::old_library;
     if (set != CURLE_OK) return DownloadReason::no_service;
+    // Where libcurl runs on another TLS library the closing notice is not
+    // seen: there a TCP end stays a body's end, as libcurl takes it.
+    bool notice_known = curl.set_tls_info_callback && curl.easy_setopt(h, CURLOPT_SSL_CTX_DATA, &curl) == CURLE_OK &&
+                       curl.easy_setopt(h, CURLOPT_SSL_CTX_FUNCTION, &on_tls_context) == CURLE_OK;
+    struct Current {
+        explicit Current(Exchange* x) { tls_exchange = x; }
+        ~Current() { tls_exchange = nullptr; }
+    } current(&x);
 
     CURLcode code = curl.easy_perform(h);
     if (x.failure.failed()) return x.failure;
@@ -176,6 +204,13 @@ DownloadFailure exchange(const Curl& curl, const std::string& fetched, bool rout
     if (code == CURLE_BAD_FUNCTION_ARGUMENT) return DownloadReason::not_understood;
     if (code != CURLE_OK) return curl_error_reason(code);
     if (x.chunks) return x.chunks->ended();
+    // libcurl takes a head cut short for a whole one with no body.
+    if (x.head.state() != ReplyHeadReader::State::done) return DownloadReason::cut_off;
+    // Over TLS a body framed by the connection's end is whole only after
+    // the closing notice: a TCP end before it may have cut the body short.
+    bool to_close = x.status == 200 && x.length < 0;
+    if (to_close && notice_known && split_url(fetched).scheme == "https" && !x.closing_notice)
+        return DownloadReason::cut_off;
     // libcurl ends a body at its announced length; one shorter is cut off.
     if (x.length >= 0 && x.body_bytes != x.length && x.status == 200) return DownloadReason::cut_off;
     return {};

@@ -12,6 +12,20 @@ constexpr ULONG context_requests = ISC_REQ_SEQUENCE_DETECT | ISC_REQ_REPLAY_DETE
                                    ISC_REQ_ALLOCATE_MEMORY | ISC_REQ_STREAM | ISC_REQ_MANUAL_CRED_VALIDATION;
 // Far more than one TLS record: bytes that never make one are no TLS.
 constexpr size_t max_incoming_bytes = 128 * 1024;
+// A record's longest body: 2^14 bytes and what encryption may add.
+constexpr unsigned max_record_body = 16384 + 2048;
+constexpr char alert_record = 21;
+
+// Whether `bytes` may begin a TLS record: a content type from
+// change_cipher_spec (20) to application_data (23), a version 3.0 to 3.4
+// and a length a record can have. Anything else (an HTTP reply, random
+// bytes) is no TLS, seen at once instead of waited for as a record's rest.
+bool may_begin_record(const std::string& bytes) {
+    const unsigned char* b = reinterpret_cast<const unsigned char*>(bytes.data());
+    size_t n = bytes.size();
+    return (n < 1 || (b[0] >= 20 && b[0] <= 23)) && (n < 2 || b[1] == 3) && (n < 3 || b[2] <= 4) &&
+           (n < 5 || (unsigned(b[3]) << 8 | b[4]) <= max_record_body);
+}
 
 SecBuffer buffer(unsigned long type, void* data = nullptr, size_t size = 0) {
     SecBuffer b;
@@ -59,8 +73,8 @@ DownloadFailure TlsStream::receive_more(bool& ended) {
     return failure;
 }
 
-DownloadFailure TlsStream::negotiate(bool input) {
-    for (bool need_bytes = input && incoming_.empty();;) {
+DownloadFailure TlsStream::negotiate(bool input, bool wait_first) {
+    for (bool need_bytes = input && wait_first && incoming_.empty();;) {
         if (need_bytes) {
             bool ended = false;
             DownloadFailure failure = receive_more(ended);
@@ -68,6 +82,7 @@ DownloadFailure TlsStream::negotiate(bool input) {
             if (failure.failed() || ended || incoming_.size() > max_incoming_bytes)
                 return DownloadReason::no_secure_connection;
         }
+        if (input && !may_begin_record(incoming_)) return DownloadReason::no_secure_connection;
         SecBuffer in[2] = {buffer(SECBUFFER_TOKEN, &incoming_[0], incoming_.size()), buffer(SECBUFFER_EMPTY)};
         SecBuffer out[1] = {buffer(SECBUFFER_TOKEN)};
         SecBufferDesc in_desc = {SECBUFFER_VERSION, 2, in}, out_desc = {SECBUFFER_VERSION, 1, out};
@@ -78,9 +93,13 @@ DownloadFailure TlsStream::negotiate(bool input) {
             input ? &in_desc : nullptr, 0, first ? &context_ : nullptr, &out_desc, &granted, nullptr);
         if (first && !FAILED(status)) has_context_ = true;
         if (status == SEC_E_INCOMPLETE_MESSAGE) {
-            need_bytes = true;
+            // Asked for a new handshake, Schannel waits for the server, which
+            // waits for the client's hello: refused at once.
+            if (!wait_first && incoming_.empty()) return DownloadReason::no_secure_connection;
+            need_bytes = wait_first = true;
             continue;
         }
+        wait_first = true;
         if (out[0].pvBuffer) {
             DownloadFailure failure = DownloadReason::none;
             if (out[0].cbBuffer > 0 && !FAILED(status))
@@ -90,6 +109,13 @@ DownloadFailure TlsStream::negotiate(bool input) {
             if (failure.failed()) return DownloadReason::no_secure_connection;
         }
         if (FAILED(status)) return handshake_error_reason(status);
+        // Asked for a client certificate: the same bytes again, and the
+        // handshake goes on without one (the credentials hold none).
+        if (status == SEC_I_INCOMPLETE_CREDENTIALS) {
+            if (++credential_requests_ > 1) return DownloadReason::no_secure_connection;
+            need_bytes = false;
+            continue;
+        }
         // What Schannel did not take is the start of the next message.
         if (input) {
             size_t extra = in[1].BufferType == SECBUFFER_EXTRA ? in[1].cbBuffer : 0;
@@ -97,8 +123,7 @@ DownloadFailure TlsStream::negotiate(bool input) {
         }
         if (status == SEC_E_OK) return {};
         input = true;
-        // Asked for a client certificate: the handshake goes on without one.
-        need_bytes = status != SEC_I_INCOMPLETE_CREDENTIALS && incoming_.empty();
+        need_bytes = incoming_.empty();
     }
 }
 
@@ -231,17 +256,20 @@ DownloadFailure TlsStream::receive(char* data, size_t size, size_t& got) {
             bool ended = false;
             DownloadFailure failure = receive_more(ended);
             if (failure.failed()) return failure;
-            // A record cut short is a transfer cut off; the end between records is the stream's end.
+            // Only the server's closing notice ends the stream: a TCP end
+            // before it may have cut the reply short.
             if (ended) {
                 ended_ = true;
-                if (!incoming_.empty()) return DownloadReason::cut_off;
-                continue;
+                return DownloadReason::cut_off;
             }
             if (incoming_.size() > max_incoming_bytes) return DownloadReason::cut_off;
         }
+        // Plain bytes where a record should begin: the stream is broken.
+        if (!may_begin_record(incoming_)) return DownloadReason::cut_off;
         SecBuffer parts[4] = {buffer(SECBUFFER_DATA, &incoming_[0], incoming_.size()), buffer(SECBUFFER_EMPTY),
                               buffer(SECBUFFER_EMPTY), buffer(SECBUFFER_EMPTY)};
         SecBufferDesc desc = {SECBUFFER_VERSION, 4, parts};
+        bool alert = incoming_[0] == alert_record;
         SECURITY_STATUS status = net_.sspi->DecryptMessage(&context_, &desc, 0, nullptr);
         if (status == SEC_E_INCOMPLETE_MESSAGE) {
             need_bytes = true;
@@ -256,12 +284,16 @@ DownloadFailure TlsStream::receive(char* data, size_t size, size_t& got) {
             if (part.BufferType == SECBUFFER_EXTRA) extra.assign(static_cast<const char*>(part.pvBuffer), part.cbBuffer);
         }
         incoming_.swap(extra);
-        // The server's closing notice ends the stream.
-        if (status == SEC_I_CONTEXT_EXPIRED) ended_ = true;
-        // The server's handshake messages after the first (new keys or tickets).
+        // The server's closing notice ends the stream. Some Schannels take a
+        // TLS 1.2 alert (plain record type 21) with no word of it but SEC_E_OK:
+        // a warning alert there is the notice (any other is fatal and fails).
+        if (status == SEC_I_CONTEXT_EXPIRED || (alert && status == SEC_E_OK && plain_.empty())) ended_ = true;
+        // The server's handshake messages after the first (new keys or
+        // tickets, or a new handshake): carried out, or no secure connection.
         if (status == SEC_I_RENEGOTIATE) {
-            DownloadFailure failure = negotiate(true);
-            if (failure.failed()) return failure == DownloadReason::timed_out ? failure : DownloadReason::cut_off;
+            DownloadFailure failure = negotiate(true, false);
+            if (failure.failed())
+                return failure == DownloadReason::timed_out ? failure : DownloadReason::no_secure_connection;
         }
         need_bytes = incoming_.empty();
     }

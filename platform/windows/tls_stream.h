@@ -33,8 +33,9 @@ public:
 
 private:
     // Handshake rounds until the context is complete; `input` says whether
-    // the server's bytes come first (false only for the client's hello).
-    DownloadFailure negotiate(bool input);
+    // the server's bytes come first (false only for the client's hello),
+    // `wait_first` whether to wait for them when none are at hand.
+    DownloadFailure negotiate(bool input, bool wait_first = true);
     DownloadFailure verify_certificate();
     // More of the server's bytes at the end of incoming_; false at its end.
     DownloadFailure receive_more(bool& ended);
@@ -49,6 +50,7 @@ private:
     std::string incoming_;  // the server's bytes not yet decrypted
     std::string plain_;     // decrypted bytes not yet taken
     bool ended_ = false;    // the server closed the stream
+    int credential_requests_ = 0;  // the server's requests for a client certificate
 };
 
 }  // namespace platform

@@ -48,6 +48,7 @@ inline std::vector<DownloadCase> download_cases() {
         {"cut off", {cut_off("GIF89a part", 100000)}, R::cut_off},
         {"reset mid-body", {then(cut_off("GIF89a part", 100000), AfterReply::reset)}, R::cut_off},
         {"reset mid-head", {then(raw_reply("HTTP/1.1 200 OK\r\nContent-"), AfterReply::reset)}, R::cut_off},
+        {"closed mid-head", {raw_reply("HTTP/1.1 200 OK\r\nContent-")}, R::cut_off},
         {"six redirects", {redirect(302, "/hop1")}, R::too_many_redirects},
         // Only a 200 with a body is an image.
         {"no content", {status(204, "")}, R::no_image},

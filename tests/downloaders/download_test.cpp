@@ -29,6 +29,7 @@
 #include "support/headless_run.h"
 #include "test_certificates.h"
 #include "tunnel_proxy.h"
+#include "tls_fault_cases.h"
 
 namespace {
 
@@ -335,7 +336,7 @@ TEST(DownloadAndShow, HttpsThatIsNotTrustedOrNotTlsReplacesNothing) {
     const Case cases[] = {
         {"self-signed certificate", certificates.https("self-signed"), untrusted},
         {"plain http on the https port", ServerSetup{}, no_secure_connection},
-        {"hang-up in the handshake", ServerSetup{Transport::hang_up, "", "", 0}, no_secure_connection},
+        {"hang-up in the handshake", ServerSetup{Transport::hang_up, "", "", 0, "", false, false}, no_secure_connection},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -421,6 +422,46 @@ TEST(DownloadAndShow, AtTheRealHostNamesOnlyACertificateTrustedForThatNameServes
     if (!isolated.not_isolated.empty())
         GTEST_SKIP() << "no private network here (" << isolated.not_isolated
                      << "): the trusted https download is not tested";
+    EXPECT_TRUE(isolated.passed) << "the isolated run's failures are listed above";
+}
+
+// Each misbehaving TLS server of the table at the service's real name, in
+// a network of the test's own that trusts the test CA.
+TEST(DownloadAndShow, EachMisbehavingTlsServerEndsTheDownloadAtOnceAndSaysWhy) {
+    TestCertificates certificates;
+    ASSERT_EQ(certificates.failure(), "");
+    WorkDir store, etc;
+    store.write("ca-certificates.crt", WorkDir::read_path(certificates.ca_file()));
+    etc.write("hosts", std::string("127.0.0.1 localhost ") + auroral_host + "\n");
+    const std::string north = "/pmap/gif/pmapN.gif";
+    IsolatedRun isolated = run_in_private_network(
+        {{store.path(), "/etc/ssl/certs"}, {etc.path() + "/hosts", "/etc/hosts"}}, [&] {
+            for (const TlsFaultCase& c : tls_fault_cases(certificates)) {
+                SCOPED_TRACE(c.name);
+                LoopbackServer server(c.server);
+                EXPECT_TRUE(server.listening());
+                server.reply(north, {c.reply});
+                WorkDir dir;
+                dir.write("auroranorth.bmp", "the last good map");
+                ToolRun run = run_program("Calculators/Ovalcast2", "click 102\n",
+                                          {"https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"}, dir.path());
+                EXPECT_EQ(dir.files(), std::set<std::string>{"auroranorth.bmp"});
+                if (c.failure != platform::DownloadReason::none) {
+                    EXPECT_EQ(lines_of(run.out), failed_north(platform::reason_text(c.failure)));
+                    EXPECT_EQ(dir.read("auroranorth.bmp"), "the last good map");
+                } else {
+                    EXPECT_EQ(lines_of(run.out),
+                              concat({{"dialog 101 \"Latest auroral ovals\""},
+                                      fetched(104, https(auroral_host, north), "auroranorth.bmp"),
+                                      {"end 101 0", "exit 0"}}));
+                    EXPECT_EQ(dir.read("auroranorth.bmp"), tls_fault_image);
+                }
+                EXPECT_EQ(server.requests(), c.requested ? Lines{north} : Lines{});
+            }
+            return !::testing::Test::HasFailure();
+        });
+    if (!isolated.not_isolated.empty())
+        GTEST_SKIP() << "no private network here (" << isolated.not_isolated << "): the TLS faults are not tested";
     EXPECT_TRUE(isolated.passed) << "the isolated run's failures are listed above";
 }
 

@@ -18,8 +18,17 @@ namespace {
 constexpr int poll_interval_ms = 50;
 constexpr int request_timeout_ms = 60000;  // a safety net, long enough for a loaded machine
 
+// Any client certificate, or none, will do.
+int accept_any(int, X509_STORE_CTX*) { return 1; }
+
 SSL_CTX* tls_context(const ServerSetup& setup) {
     SSL_CTX* context = SSL_CTX_new(TLS_server_method());
+    if (context && setup.tls12) SSL_CTX_set_max_proto_version(context, TLS1_2_VERSION);
+    if (context && setup.asks_client_certificate) {
+        SSL_CTX_set_verify(context, SSL_VERIFY_PEER, accept_any);
+        // Naming the issuers it would take, as servers that ask do.
+        SSL_CTX_set_client_CA_list(context, SSL_load_client_CA_file(setup.certificate_file.c_str()));
+    }
     if (context && SSL_CTX_use_certificate_chain_file(context, setup.certificate_file.c_str()) == 1 &&
         SSL_CTX_use_PrivateKey_file(context, setup.key_file.c_str(), SSL_FILETYPE_PEM) == 1)
         return context;
@@ -48,6 +57,7 @@ struct LoopbackServer::Connection {
     int fd;
     SSL* tls = nullptr;
     bool usable = true;  // ready to carry HTTP: false when the TLS handshake failed
+    bool notify_close = true;  // over TLS, the closing notice goes before the socket closes
 
     Connection(int accepted, SSL_CTX* context) : fd(accepted) {
         // A client that goes quiet holds the server no longer than this.
@@ -59,7 +69,7 @@ struct LoopbackServer::Connection {
         usable = tls && SSL_set_fd(tls, fd) == 1 && SSL_accept(tls) == 1;
     }
     ~Connection() {
-        if (tls && usable) SSL_shutdown(tls);
+        if (tls && usable && notify_close) SSL_shutdown(tls);
         SSL_free(tls);
         close(fd);
     }
@@ -79,11 +89,24 @@ struct LoopbackServer::Connection {
         }
         return true;
     }
+    // Asks the client for a new handshake and waits for it to end; false
+    // when the client refused or went.
+    bool renegotiate() {
+        if (!tls || SSL_renegotiate(tls) != 1 || SSL_do_handshake(tls) != 1) return false;
+        // Each read takes in the client's handshake records; none brings data.
+        SSL_clear_mode(tls, SSL_MODE_AUTO_RETRY);
+        char buffer[256];
+        while (SSL_renegotiate_pending(tls)) {
+            int k = SSL_read(tls, buffer, sizeof buffer);
+            if (k <= 0 && SSL_get_error(tls, k) != SSL_ERROR_WANT_READ) return false;
+        }
+        return true;
+    }
     // Called when the socket is readable mid-reply: whether the client went.
     // Over TLS the client sends nothing more but its closing alert.
     bool client_gone() {
         char buffer[4096];
-        return tls || recv(fd, buffer, sizeof buffer, MSG_DONTWAIT) <= 0;
+        return (tls && notify_close) || recv(fd, buffer, sizeof buffer, MSG_DONTWAIT) <= 0;
     }
     // The request's head, up to the blank line; "" when none arrives in
     // time. Bytes that cannot begin a request (a TLS hello) end it at once.
@@ -102,7 +125,8 @@ struct LoopbackServer::Connection {
     }
 };
 
-LoopbackServer::LoopbackServer(const ServerSetup& setup) : transport_(setup.transport), port_(setup.port) {
+LoopbackServer::LoopbackServer(const ServerSetup& setup)
+    : transport_(setup.transport), greeting_(setup.greeting), port_(setup.port) {
     if (transport_ == Transport::https && !(tls_ = tls_context(setup))) return;
     listener_ = bound_socket(port_);
     if (listener_ >= 0 && listen(listener_, 16) == 0) thread_ = std::thread([this] {
@@ -157,9 +181,11 @@ void LoopbackServer::serve() {
             std::lock_guard<std::mutex> lock(mutex_);
             server_names_.push_back(name ? name : "");
         }
-        if (transport_ == Transport::hang_up) {
+        if (transport_ == Transport::hang_up || transport_ == Transport::not_tls) {
             char hello[4096];
             connection.read_some(hello, sizeof hello);
+            if (transport_ == Transport::not_tls && connection.send_all(greeting_))
+                keep_sending(connection, AfterReply::hold, "");
         } else if (connection.usable) {
             answer(connection);
         }
@@ -196,12 +222,26 @@ void LoopbackServer::answer(Connection& connection) {
                                              "Content-Length: " + std::to_string(length) + "\r\n" +
                                              (r.location.empty() ? "" : "Location: " + r.location + "\r\n") +
                                              "Connection: close\r\n\r\n" + r.body;
-    connection.send_all(reply);
+    if (r.renegotiate_first && !connection.renegotiate()) return;
+    if (r.outside_tls) {
+        SSL* tls = connection.tls;
+        connection.tls = nullptr;
+        connection.send_all(reply);
+        connection.tls = tls;
+        connection.notify_close = false;
+    } else {
+        connection.send_all(reply);
+    }
+    if (r.after == AfterReply::reset || r.after == AfterReply::tcp_close) connection.notify_close = false;
     if (r.after == AfterReply::reset) {
         // Closed with a zero linger time, the socket sends a reset.
         linger abort{1, 0};
         setsockopt(connection.fd, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
-    } else if (r.after != AfterReply::close) {
+    } else if (r.after == AfterReply::notify_and_hold) {
+        if (connection.tls) SSL_shutdown(connection.tls);
+        connection.notify_close = false;
+        keep_sending(connection, AfterReply::hold, "");
+    } else if (r.after != AfterReply::close && r.after != AfterReply::tcp_close) {
         keep_sending(connection, r.after, r.repeated);
     }
 }

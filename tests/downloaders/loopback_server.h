@@ -20,6 +20,11 @@ enum class AfterReply {
     stream,  // sends 4 KiB every 10 ms, for ever: fast, but never done
     flood,   // sends 64 KiB chunks as fast as the client takes them, for ever
     reset,   // resets the connection (TCP RST) instead of closing it
+    // Over TLS: closes the TCP connection with no closing notice first.
+    tcp_close,
+    // Over TLS: sends the closing notice, then holds the TCP connection
+    // open, silent, until the client goes.
+    notify_and_hold,
 };
 
 struct CannedReply {
@@ -30,6 +35,11 @@ struct CannedReply {
     std::string raw;            // when set, sent exactly instead of a composed reply
     AfterReply after = AfterReply::close;
     std::string repeated;  // when set, what `after` sends again and again
+    // Over TLS: the reply's bytes go to the socket as they are, outside TLS.
+    bool outside_tls = false;
+    // Over TLS 1.2 (ServerSetup::tls12): asks the client to renegotiate
+    // before replying, and replies once the new handshake is done.
+    bool renegotiate_first = false;
 };
 
 inline CannedReply ok(const std::string& body) { return {200, body, "", 0, "", AfterReply::close, ""}; }
@@ -58,6 +68,9 @@ enum class Transport {
     http,     // plain HTTP; a request that does not begin like one gets a 400 at once
     https,    // HTTP inside TLS, with the certificate given
     hang_up,  // reads the client's first bytes (its TLS hello) and closes
+    // reads the client's TLS hello, answers it with ServerSetup::greeting
+    // (no TLS at all) and holds the connection, silent, until the client goes
+    not_tls,
 };
 
 struct ServerSetup {
@@ -65,6 +78,9 @@ struct ServerSetup {
     std::string certificate_file;  // PEM, for https: the chain the server sends
     std::string key_file;          // PEM, for https
     int port = 0;                  // 0: an ephemeral port
+    std::string greeting;          // for not_tls: what comes back instead of a ServerHello
+    bool tls12 = false;            // for https: TLS 1.2 at most
+    bool asks_client_certificate = false;  // for https: asks for one, but serves without
 };
 
 struct ssl_ctx_st;
@@ -105,6 +121,7 @@ private:
     void keep_sending(Connection& connection, AfterReply after, const std::string& repeated);
 
     Transport transport_;
+    std::string greeting_;
     ssl_ctx_st* tls_ = nullptr;
     int listener_ = -1;
     int port_ = 0;

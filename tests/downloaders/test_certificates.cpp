@@ -45,5 +45,5 @@ TestCertificates::~TestCertificates() {
 }
 
 ServerSetup TestCertificates::https(const std::string& name, int port) const {
-    return {Transport::https, folder_ + "/" + name + ".pem", folder_ + "/" + name + ".key", port};
+    return {Transport::https, folder_ + "/" + name + ".pem", folder_ + "/" + name + ".key", port, "", false, false};
 }

@@ -26,6 +26,7 @@
 #include "downloaders/loopback_server.h"
 #include "downloaders/private_network.h"
 #include "downloaders/test_certificates.h"
+#include "downloaders/tls_fault_cases.h"
 #include "downloaders/tunnel_proxy.h"
 #include "support/headless_run.h"
 #include "platform/core/download_rules.h"
@@ -202,7 +203,7 @@ TEST_F(WineDownloads, HttpsThatIsNotTrustedOrNotTlsReplacesNothing) {
     const Case cases[] = {
         {"self-signed", certificates.https("self-signed"), untrusted},
         {"plain http", ServerSetup{}, no_secure_connection},
-        {"hang-up", ServerSetup{Transport::hang_up, "", "", 0}, no_secure_connection},
+        {"hang-up", ServerSetup{Transport::hang_up, "", "", 0, "", false, false}, no_secure_connection},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -306,6 +307,67 @@ TEST_F(WineDownloads, AtTheRealHostNameOnlyACertificateTrustedForThatNameServes)
         GTEST_SKIP() << "no private network here (" << isolated.not_isolated
                      << "): the trusted https download is not tested";
     EXPECT_TRUE(isolated.passed) << "the isolated run's failures are listed above";
+}
+
+// Each misbehaving TLS server of the table, at the service's real name in a
+// network of the test's own that trusts the test CA, with a prefix of its
+// own made inside it (as above).
+TEST_F(WineDownloads, EachMisbehavingTlsServerEndsTheDownloadAtOnceAndSaysWhy) {
+    TestCertificates certificates;
+    ASSERT_EQ(certificates.failure(), "");
+    const Downloader& d = downloaders[2];
+    std::string etc = wine::fresh_folder();
+    ASSERT_EQ(mkdir((etc + "/certs").c_str(), 0755), 0);
+    std::ofstream(etc + "/certs/ca-certificates.crt") << file_text(certificates.ca_file());
+    std::ofstream(etc + "/hosts") << "127.0.0.1 localhost www.swpc.noaa.gov\n";
+    std::string prefix = wine::fresh_folder() + "/prefix";
+    const std::vector<std::string> own_prefix = {"WINEPREFIX=" + prefix};
+    IsolatedRun isolated = run_in_private_network(
+        {{etc + "/certs", "/etc/ssl/certs"}, {etc + "/hosts", "/etc/hosts"}}, [&] {
+            struct StopServer {
+                const std::vector<std::string>& env;
+                ~StopServer() { wine::stop_server(env); }
+            } stop_at_end{own_prefix};
+            std::string not_booted;
+            EXPECT_TRUE(wine::boot_prefix(own_prefix, not_booted)) << not_booted;
+            for (const TlsFaultCase& c : tls_fault_cases(certificates)) {
+                SCOPED_TRACE(c.name);
+                LoopbackServer server(c.server);
+                EXPECT_TRUE(server.listening());
+                server.reply(d.target, {c.reply});
+                std::string dir = folder_with_earlier_file(d);
+                ToolRun run = drive(wine::windows_root() + "/Calculators/" + d.program + ".exe", d.caption, d.script,
+                                    own_prefix, dir);
+                EXPECT_EQ(files_in(dir), std::set<std::string>{d.file});
+                platform::DownloadReason failure =
+                    c.refused_by_schannel ? platform::DownloadReason::no_secure_connection : c.failure;
+                if (failure != platform::DownloadReason::none) {
+                    EXPECT_EQ(lines_of(run.out), failed(d, platform::reason_text(failure))) << run.err;
+                    EXPECT_EQ(file_text(dir + "/" + d.file), "the last good image");
+                } else {
+                    EXPECT_EQ(lines_of(run.out), (Lines{"dialog \"" + std::string(d.caption) + "\"", "exit 0"}))
+                        << run.err;
+                    EXPECT_EQ(file_text(dir + "/" + d.file), tls_fault_image);
+                }
+                EXPECT_EQ(server.requests(), c.requested ? Lines{d.target} : Lines{});
+            }
+            return !::testing::Test::HasFailure();
+        });
+    run_program("/bin/rm", "", {}, "", {"-rf", prefix});
+    if (!isolated.not_isolated.empty())
+        GTEST_SKIP() << "no private network here (" << isolated.not_isolated << "): the TLS faults are not tested";
+    EXPECT_TRUE(isolated.passed) << "the isolated run's failures are listed above";
+}
+
+// A server's request for an optional client certificate, which Schannel
+// under Wine answers by itself: against a stand-in that reports it before
+// taking the server's bytes, the handshake gives the same bytes again and
+// goes on without a certificate (to the certificate's check), never waiting.
+TEST_F(WineDownloads, AnOptionalClientCertificateAskedForTheHandshakeGoesOnWithTheServersBytes) {
+    ToolRun run = wine::run({wine::windows_path(wine::test_program("tls_handshake_steps.exe"))});
+    // The program's text output ends its lines the Windows way.
+    EXPECT_EQ(run.out, std::string("optional client certificate: ") + untrusted + "; asked again with 9 bytes\r\n")
+        << run.err;
 }
 
 TEST_F(WineDownloads, EndedMidTransferTheToolLeavesOnlyTheEarlierFile) {

@@ -29,6 +29,13 @@ target_link_libraries(orrerix_msaa_names PRIVATE oleacc ole32 oleaut32)
 target_link_options(orrerix_msaa_names PRIVATE -static)
 list(APPEND wine_programs orrerix_msaa_names)
 
+# The TLS client's handshake against a stand-in for Schannel.
+add_executable(orrerix_tls_handshake_steps ${wine_tests_src}/tls_handshake_steps.cpp)
+set_target_properties(orrerix_tls_handshake_steps PROPERTIES OUTPUT_NAME tls_handshake_steps
+                      RUNTIME_OUTPUT_DIRECTORY ${wine_tests_dir})
+target_link_libraries(orrerix_tls_handshake_steps PRIVATE orrerix_download)
+list(APPEND wine_programs orrerix_tls_handshake_steps)
+
 # The sources of `target` as absolute paths.
 function(orrerix_absolute_sources target out)
   get_target_property(sources ${target} SOURCES)
