@@ -88,8 +88,13 @@ public:
         // In a sanitizer build the runtime would take the SIGSEGV the test
         // sends for a fault of the tool's own and end it with SIGABRT; it
         // leaves that signal to the tool here, as a build without it does.
+        // The options the tool is given (its own environment's, else the
+        // test's), made before the fork: the test has threads.
         const char* sanitizer = getenv("ASAN_OPTIONS");
-        std::string sanitizer_options = (sanitizer && *sanitizer ? std::string(sanitizer) + ":" : "") + "handle_segv=0";
+        std::string given = sanitizer ? sanitizer : "";
+        for (const std::string& e : environment)
+            if (e.rfind("ASAN_OPTIONS=", 0) == 0) given = e.substr(std::strlen("ASAN_OPTIONS="));
+        std::string sanitizer_options = (given.empty() ? "" : given + ":") + "handle_segv=0";
         int in[2];
         if (pipe(in) != 0) return;
         pid_ = fork();
