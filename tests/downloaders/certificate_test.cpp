@@ -19,6 +19,7 @@
 #include "loopback_server.h"
 #include "platform/core/download_rules.h"
 #include "private_network.h"
+#include "support/folder_files.h"
 #include "support/headless_run.h"
 
 namespace {
@@ -31,23 +32,6 @@ const std::string image("GIF89a\0\x01 the northern oval", 27);
 std::string fresh_folder() {
     char name[] = "/tmp/certificate-test-XXXXXX";
     return mkdtemp(name) ? name : "";
-}
-
-std::string file_text(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::set<std::string> files_in(const std::string& dir) {
-    std::set<std::string> names;
-    if (DIR* d = opendir(dir.c_str())) {
-        while (dirent* e = readdir(d))
-            if (std::string(e->d_name) != "." && std::string(e->d_name) != "..") names.insert(e->d_name);
-        closedir(d);
-    }
-    return names;
 }
 
 Lines transcript(bool trusted) {

@@ -21,6 +21,7 @@
 #include "downloaders/loopback_server.h"
 #include "downloaders/private_network.h"
 #include "platform/core/download_rules.h"
+#include "support/folder_files.h"
 #include "support/headless_run.h"
 #include "wine_session.h"
 
@@ -32,23 +33,6 @@ const char* const caption = "Latest auroral ovals";
 const char* const target = "/pmap/gif/pmapN.gif";
 const char* const file = "auroranorth.bmp";
 const std::string image("GIF89a\0\x01 the northern oval", 27);
-
-std::string file_text(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::set<std::string> files_in(const std::string& dir) {
-    std::set<std::string> names;
-    if (DIR* d = opendir(dir.c_str())) {
-        while (dirent* e = readdir(d))
-            if (std::string(e->d_name) != "." && std::string(e->d_name) != "..") names.insert(e->d_name);
-        closedir(d);
-    }
-    return names;
-}
 
 // What the driver prints of the run: the main dialog, the error box of a refusal, the exit.
 Lines transcript(bool trusted) {

@@ -28,6 +28,7 @@
 #include "downloaders/test_certificates.h"
 #include "downloaders/tls_fault_cases.h"
 #include "downloaders/tunnel_proxy.h"
+#include "support/folder_files.h"
 #include "support/headless_run.h"
 #include "platform/core/download_rules.h"
 #include "wine_session.h"
@@ -36,23 +37,6 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-
-std::string file_text(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::set<std::string> files_in(const std::string& dir) {
-    std::set<std::string> names;
-    if (DIR* d = opendir(dir.c_str())) {
-        while (dirent* e = readdir(d))
-            if (std::string(e->d_name) != "." && std::string(e->d_name) != "..") names.insert(e->d_name);
-        closedir(d);
-    }
-    return names;
-}
 
 // The downloaders built with their hosts routed to ORRERIX_LOOPBACK_URL.
 std::string routed(const std::string& program) { return wine::test_program("routed/" + program + ".exe"); }
