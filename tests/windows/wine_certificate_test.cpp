@@ -19,10 +19,10 @@
 
 #include "downloaders/certificate_cases.h"
 #include "downloaders/loopback_server.h"
-#include "downloaders/private_network.h"
 #include "platform/core/download_rules.h"
 #include "support/folder_files.h"
 #include "support/headless_run.h"
+#include "wine_network.h"
 #include "wine_session.h"
 
 namespace {
@@ -55,21 +55,9 @@ protected:
 TEST_F(WineCertificates, EachChainServesOnlyWhenTrustedForTheHost) {
     CertificateChains chains;
     ASSERT_EQ(chains.failure(), "");
-    std::string etc = wine::fresh_folder();
-    ASSERT_EQ(mkdir((etc + "/certs").c_str(), 0755), 0);
-    std::ofstream(etc + "/certs/ca-certificates.crt") << file_text(chains.ca_file());
-    std::ofstream(etc + "/hosts") << chains.hosts_file_text();
-    std::string prefix = wine::fresh_folder() + "/prefix";
-    const std::vector<std::string> own_prefix = {"WINEPREFIX=" + prefix};
     const std::string program = wine::windows_path(wine::test_program("routed/Ovalcast2.exe"));
-    IsolatedRun isolated = run_in_private_network(
-        {{etc + "/certs", "/etc/ssl/certs"}, {etc + "/hosts", "/etc/hosts"}}, [&] {
-            struct StopServer {
-                const std::vector<std::string>& env;
-                ~StopServer() { wine::stop_server(env); }
-            } stop_at_end{own_prefix};
-            std::string not_booted;
-            EXPECT_TRUE(wine::boot_prefix(own_prefix, not_booted)) << not_booted;
+    IsolatedRun isolated = run_in_wine_network(
+        chains.ca_file(), chains.hosts_file_text(), [&](const std::vector<std::string>& own_prefix) {
             for (size_t row = 0; row < certificate_cases().size(); ++row) {
                 const CertificateCase& c = certificate_cases()[row];
                 SCOPED_TRACE(c.name);
@@ -88,7 +76,6 @@ TEST_F(WineCertificates, EachChainServesOnlyWhenTrustedForTheHost) {
             }
             return !::testing::Test::HasFailure();
         });
-    run_program("/bin/rm", "", {}, "", {"-rf", prefix});
     if (!isolated.not_isolated.empty())
         GTEST_SKIP() << "no private network here (" << isolated.not_isolated << "): the certificate table is not run";
     EXPECT_TRUE(isolated.passed) << "the isolated run's failures are listed above";

@@ -24,13 +24,13 @@
 #include "downloaders/download_cases.h"
 #include "downloaders/full_backlog.h"
 #include "downloaders/loopback_server.h"
-#include "downloaders/private_network.h"
 #include "downloaders/test_certificates.h"
 #include "downloaders/tls_fault_cases.h"
 #include "downloaders/tunnel_proxy.h"
 #include "support/folder_files.h"
 #include "support/headless_run.h"
 #include "platform/core/download_rules.h"
+#include "wine_network.h"
 #include "wine_session.h"
 
 namespace {
@@ -204,6 +204,9 @@ TEST_F(WineDownloads, HttpsThatIsNotTrustedOrNotTlsReplacesNothing) {
     }
 }
 
+// The hosts file of the private network: the service at loopback.
+const char* const service_host = "127.0.0.1 localhost www.swpc.noaa.gov\n";
+
 // The shipped program, unrouted: the service's real name resolves to the
 // loopback interface and the test CA is the whole system trust store (Wine
 // reads the system's), in a network and a file-system view of the test's
@@ -214,21 +217,9 @@ TEST_F(WineDownloads, AtTheRealHostNameOnlyACertificateTrustedForThatNameServes)
     TestCertificates certificates;
     ASSERT_EQ(certificates.failure(), "");
     const Downloader& d = downloaders[2];
-    std::string etc = wine::fresh_folder();
-    ASSERT_EQ(mkdir((etc + "/certs").c_str(), 0755), 0);
-    std::ofstream(etc + "/certs/ca-certificates.crt") << file_text(certificates.ca_file());
-    std::ofstream(etc + "/hosts") << "127.0.0.1 localhost www.swpc.noaa.gov\n";
-    std::string prefix = wine::fresh_folder() + "/prefix";
-    const std::vector<std::string> own_prefix = {"WINEPREFIX=" + prefix};
     const std::string image("GIF89a\0\x01 the northern oval", 27);
-    IsolatedRun isolated = run_in_private_network(
-        {{etc + "/certs", "/etc/ssl/certs"}, {etc + "/hosts", "/etc/hosts"}}, [&] {
-            struct StopServer {
-                const std::vector<std::string>& env;
-                ~StopServer() { wine::stop_server(env); }
-            } stop_at_end{own_prefix};
-            std::string not_booted;
-            EXPECT_TRUE(wine::boot_prefix(own_prefix, not_booted)) << not_booted;
+    IsolatedRun isolated = run_in_wine_network(
+        certificates.ca_file(), service_host, [&](const std::vector<std::string>& own_prefix) {
             struct Case {
                 const char* certificate;
                 bool trusted;
@@ -286,7 +277,6 @@ TEST_F(WineDownloads, AtTheRealHostNameOnlyACertificateTrustedForThatNameServes)
             }
             return !::testing::Test::HasFailure();
         });
-    run_program("/bin/rm", "", {}, "", {"-rf", prefix});
     if (!isolated.not_isolated.empty())
         GTEST_SKIP() << "no private network here (" << isolated.not_isolated
                      << "): the trusted https download is not tested";
@@ -300,20 +290,8 @@ TEST_F(WineDownloads, EachMisbehavingTlsServerEndsTheDownloadAtOnceAndSaysWhy) {
     TestCertificates certificates;
     ASSERT_EQ(certificates.failure(), "");
     const Downloader& d = downloaders[2];
-    std::string etc = wine::fresh_folder();
-    ASSERT_EQ(mkdir((etc + "/certs").c_str(), 0755), 0);
-    std::ofstream(etc + "/certs/ca-certificates.crt") << file_text(certificates.ca_file());
-    std::ofstream(etc + "/hosts") << "127.0.0.1 localhost www.swpc.noaa.gov\n";
-    std::string prefix = wine::fresh_folder() + "/prefix";
-    const std::vector<std::string> own_prefix = {"WINEPREFIX=" + prefix};
-    IsolatedRun isolated = run_in_private_network(
-        {{etc + "/certs", "/etc/ssl/certs"}, {etc + "/hosts", "/etc/hosts"}}, [&] {
-            struct StopServer {
-                const std::vector<std::string>& env;
-                ~StopServer() { wine::stop_server(env); }
-            } stop_at_end{own_prefix};
-            std::string not_booted;
-            EXPECT_TRUE(wine::boot_prefix(own_prefix, not_booted)) << not_booted;
+    IsolatedRun isolated = run_in_wine_network(
+        certificates.ca_file(), service_host, [&](const std::vector<std::string>& own_prefix) {
             for (const TlsFaultCase& c : tls_fault_cases(certificates)) {
                 SCOPED_TRACE(c.name);
                 LoopbackServer server(c.server);
@@ -337,7 +315,6 @@ TEST_F(WineDownloads, EachMisbehavingTlsServerEndsTheDownloadAtOnceAndSaysWhy) {
             }
             return !::testing::Test::HasFailure();
         });
-    run_program("/bin/rm", "", {}, "", {"-rf", prefix});
     if (!isolated.not_isolated.empty())
         GTEST_SKIP() << "no private network here (" << isolated.not_isolated << "): the TLS faults are not tested";
     EXPECT_TRUE(isolated.passed) << "the isolated run's failures are listed above";
