@@ -20,6 +20,7 @@
 #include "platform/fltk/accessible_objects.h"
 #include "platform/fltk/accessible_windows.h"
 #include "platform/fltk/atk_library.h"
+#include "platform/fltk/text_boundaries.h"
 #include "platform/fltk/x_focus.h"
 
 namespace platform {
@@ -352,13 +353,13 @@ void accessible_text_changed(HWND w) {
            old[old.size() - 1 - tail] == now[now.size() - 1 - tail])
         ++tail;
     while (tail > 0 && (static_cast<unsigned char>(old[old.size() - tail]) & 0xC0) == 0x80) --tail;
-    int at = char_count(old.substr(0, head));
+    int at = utf8_char_count(old.substr(0, head));
     std::string removed = old.substr(head, old.size() - head - tail);
     std::string inserted = now.substr(head, now.size() - head - tail);
     if (!removed.empty())
-        lib->signal_emit_by_name(o, "text-remove::system", at, char_count(removed), removed.c_str());
+        lib->signal_emit_by_name(o, "text-remove::system", at, utf8_char_count(removed), removed.c_str());
     if (!inserted.empty())
-        lib->signal_emit_by_name(o, "text-insert::system", at, char_count(inserted), inserted.c_str());
+        lib->signal_emit_by_name(o, "text-insert::system", at, utf8_char_count(inserted), inserted.c_str());
 }
 
 void accessible_caret_moved(HWND edit, int chars) {

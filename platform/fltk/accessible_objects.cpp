@@ -11,7 +11,6 @@
 #include "platform/core/backend.h"
 #include "platform/core/dialog_manager.h"
 #include "platform/fltk/accessible_text.h"
-#include "platform/fltk/text_boundaries.h"
 
 namespace platform {
 namespace desktop {
@@ -22,8 +21,6 @@ std::string text_of(const AccessibleNode* n) {
     if (is_edit(n->window)) return ansi_to_utf8(n->window->text);
     return ansi_to_utf8(parse_mnemonic(n->window->text).text);
 }
-
-int char_count(const std::string& utf8) { return utf8_char_count(utf8); }
 
 Fl_Widget* accessible_widget(const AccessibleNode* n) {
     if (n->widget) return n->widget;

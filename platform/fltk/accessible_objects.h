@@ -51,10 +51,8 @@ AccessibleNode* node_of(gpointer object);
 // The widget an object stands for, nullptr when it has none (any more).
 Fl_Widget* accessible_widget(const AccessibleNode* node);
 
-// The text an object gives through the Text interface (UTF-8), and its
-// length in characters.
+// The text an object gives through the Text interface (UTF-8).
 std::string text_of(const AccessibleNode* node);
-int char_count(const std::string& utf8);
 
 // Whether a message box is open: it then has the focus (accessibility.cpp).
 bool message_box_open();
